@@ -1,0 +1,24 @@
+# Copies the game's data files beside the executable at every build.
+# "scores.txt" is copied only when none is there yet, so that rebuilding
+# never wipes a player's hall of fame.
+file(GLOB NAGIX_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+list(FILTER NAGIX_DATA_FILES EXCLUDE REGEX ".*/scores\\.txt$")
+
+set(NAGIX_DATA_STAMPS)
+foreach(src IN LISTS NAGIX_DATA_FILES)
+  get_filename_component(name ${src} NAME)
+  add_custom_command(
+    OUTPUT ${NAGIX_BIN_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${NAGIX_BIN_DIR}/${name}
+    DEPENDS ${src}
+    COMMENT "Copying ${name}")
+  list(APPEND NAGIX_DATA_STAMPS ${NAGIX_BIN_DIR}/${name})
+endforeach()
+
+add_custom_target(nagix_data ALL
+  DEPENDS ${NAGIX_DATA_STAMPS}
+  COMMAND ${CMAKE_COMMAND}
+          -DSOURCE=${CMAKE_SOURCE_DIR}/data/scores.txt
+          -DTARGET=${NAGIX_BIN_DIR}/scores.txt
+          -P ${CMAKE_SOURCE_DIR}/cmake/CopyIfMissing.cmake)
+add_dependencies(nagix nagix_data)

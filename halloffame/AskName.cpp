@@ -1,0 +1,110 @@
+#include "halloffame/AskName.h"
+
+#include "halloffame/Score.h"
+#include "platform/Font.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+TAskNameHook &hook()
+{
+    static TAskNameHook answer;
+    return answer;
+}
+
+constexpr int LabelLeft = 10;
+constexpr int LabelTop = 10;
+constexpr int LabelMaxWidth = 330;
+constexpr int EditOffset = 90;
+constexpr int EditWidth = 100;
+constexpr int ButtonWidth = 40;
+constexpr int Gap = 5;
+
+// Escape leaves the dialog open: a name is always asked for.
+class NameDialog : public QDialog {
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+};
+
+void setColors(QWidget *widget, TColor back, TColor font)
+{
+    QPalette colors = widget->palette();
+    colors.setColor(QPalette::Window, ToQColor(back));
+    colors.setColor(QPalette::Base, ToQColor(back));
+    colors.setColor(QPalette::WindowText, ToQColor(font));
+    colors.setColor(QPalette::Text, ToQColor(font));
+    widget->setPalette(colors);
+}
+} // namespace
+
+void SetAskNameForTests(TAskNameHook answer)
+{
+    hook() = std::move(answer);
+}
+
+bool AskName(const QString &Caption, const QString &Prompt, QString &Text, TColor BackColor, TColor FontColor)
+{
+    if (hook())
+        return hook()(Caption, Prompt, Text, BackColor, FontColor);
+
+    // Owned here: the window and its controls go on every path.
+    auto dialog = std::make_unique<NameDialog>();
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog->setAutoFillBackground(true);
+    setColors(dialog.get(), BackColor, FontColor);
+    dialog->setFont(MakeFont(QStringLiteral("Lucida Console"), 16, true));
+    dialog->setWindowTitle(Caption);
+
+    auto *label = new QLabel(Prompt, dialog.get());
+    label->move(LabelLeft, LabelTop);
+    label->adjustSize();
+    if (label->width() > LabelMaxWidth) {
+        label->setWordWrap(true);
+        label->resize(LabelMaxWidth, label->heightForWidth(LabelMaxWidth));
+    }
+
+    auto *edit = new QLineEdit(dialog.get());
+    edit->setFrame(false);
+    edit->setMaxLength(MaxNameLength);
+    edit->setText(Text);
+    edit->selectAll();
+    const int editTop = label->y() + label->height() + Gap;
+    edit->setGeometry(label->x() + EditOffset, editTop, EditWidth, edit->sizeHint().height());
+    edit->setFocus();
+
+    auto *button = new QPushButton(QStringLiteral("OK"), dialog.get());
+    QPalette buttonColors = button->palette();
+    buttonColors.setColor(QPalette::ButtonText, ToQColor(FontColor));
+    button->setPalette(buttonColors);
+    button->setDefault(true);
+    button->setAutoDefault(true);
+    QObject::connect(button, &QPushButton::clicked, dialog.get(), &QDialog::accept);
+    button->setGeometry(edit->x() + edit->width() + Gap, editTop, ButtonWidth, edit->height());
+
+    dialog->setFixedSize(NameDialogWidth, edit->y() + edit->height() + Gap);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    }
+
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    if (ok)
+        Text = edit->text();
+    return ok;
+}

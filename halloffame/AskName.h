@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Colors.h"
+
+#include <QString>
+
+#include <functional>
+
+// Asks a name in a small modal window built at run time. Text is shown in
+// the edit box (all of it selected) and replaced by the edited text only
+// when the window closes with OK (the button or Enter); the result says
+// whether it did. The close control and Alt+F4 close without OK; Escape
+// does not close it.
+bool AskName(const QString &Caption, const QString &Prompt, QString &Text, TColor BackColor, TColor FontColor);
+
+// Tests answer the dialog without a window.
+using TAskNameHook = std::function<bool(const QString &, const QString &, QString &, TColor, TColor)>;
+void SetAskNameForTests(TAskNameHook hook);
+
+inline constexpr int NameDialogWidth = 350;

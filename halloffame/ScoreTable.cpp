@@ -1,0 +1,39 @@
+#include "halloffame/ScoreTable.h"
+
+#include "platform/Convert.h"
+#include "platform/Errors.h"
+
+#include <utility>
+
+QString ScoreLine(int rank, const QString &name, int32_t points)
+{
+    QString line = QString::fromLatin1(ScoreLineTemplate);
+    const QString rankText = QString::number(rank).rightJustified(2, QLatin1Char(' '));
+    line.replace(0, 2, rankText.right(2));
+    const QString shown = name.left(MaxNameLength);
+    line.replace(4, shown.size(), shown);
+    const QString pointsText = QString::number(points);
+    line.replace(ScoreLineLength - pointsText.size(), pointsText.size(), pointsText);
+    return line;
+}
+
+void SortScores(std::array<TScore, 11> &table)
+{
+    for (int i = 0; i <= 9; ++i) {
+        for (int j = 10; j >= i + 1; --j) {
+            if (table[i].Points < table[j].Points)
+                std::swap(table[i], table[j]);
+        }
+    }
+}
+
+void ParseScoreLine(const QString &line, QString &name, int32_t &points)
+{
+    const qsizetype equals = line.lastIndexOf(QLatin1Char('='));
+    if (equals < 0) {
+        name.clear();
+        throw EPlatformError("'" + line.toStdString() + "' has no \"=\" between a name and points");
+    }
+    name = line.left(equals).left(MaxNameLength);
+    points = StrToInt(line.mid(equals + 1));
+}

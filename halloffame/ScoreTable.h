@@ -1,0 +1,23 @@
+#pragma once
+
+#include "halloffame/Score.h"
+
+#include <array>
+
+// "  . ......................": rank in columns 1-2, the name from column 5,
+// the points right-aligned to column 26, full stops between.
+inline constexpr char ScoreLineTemplate[] = "  . ......................";
+inline constexpr int ScoreLineLength = 26;
+
+QString ScoreLine(int rank, const QString &name, int32_t points);
+
+// Orders the 11 slots by descending points. No record is exchanged with one
+// of equal points, so a new record lands below the equal scores already in
+// the table (an equal score is no record).
+void SortScores(std::array<TScore, 11> &table);
+
+// A scores file line "name=points": the points follow the last "=", so a name
+// holding "=" reads back. Raises EPlatformError for a line without "=" or
+// with points that are not a 32-bit integer; name is set before the points
+// are read.
+void ParseScoreLine(const QString &line, QString &name, int32_t &points);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/CellCodes.h"
+
+// How a level file's characters become cell codes. The neighbour tests read
+// the level's characters, never the codes; a neighbour outside the field is
+// no wall.
+
+// "O": a wall edge shaped by the "0" cells beside it (left, right, above,
+// below); only "0" counts here.
+TCellCode EdgeShape(const TLevelMap &map, int x, int y);
+
+// "*": a wall corner shaped by the "0" and "O" cells on its diagonals.
+TCellCode CornerShape(const TLevelMap &map, int x, int y);
+
+// "0": a wall block from a draw r of 0..29: the common block 117, or one of
+// the rarer blocks 113..116 one time in thirty each.
+TCellCode BlockFromDraw(int r);
+inline constexpr int BlockDrawRange = 30;

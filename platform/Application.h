@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// The application object: its title names the error boxes, and an error that
+// escapes any event handler is shown in such a box, the rest of that event
+// is dropped and the program goes on. It also keeps the keyboard state that
+// the game asks for (a key held down now; key presses to drop).
+class TApplication : public QApplication {
+public:
+    TApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+QString ApplicationTitle();
+void SetApplicationTitle(const QString &title);
+
+// Shows an error in a box titled with the application title; tests replace
+// the box with a recorder.
+void ShowErrorBox(const QString &message);
+void SetErrorBoxForTests(std::function<void(const QString &)> recorder);
+
+// Runs an event's handler; an error it raises is shown and dropped.
+void ReportEscapedError(const std::exception &error);
+
+// Key state bookkeeping for one key event; true when the event must be
+// dropped as already flushed. Used by the application object, and by tests.
+bool FilterKeyEvent(QEvent *event);

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Colors.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// A label that sizes itself to its text. A right-aligned label keeps its
+// right edge when the text changes, a left-aligned one its left edge.
+class TLabel : public QLabel {
+public:
+    enum class Anchor { Left, Right };
+    TLabel(QWidget *parent, const QString &caption, Anchor anchor, int x, int top);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString &caption);
+    void SetFontColor(TColor color);
+    TColor FontColor() const { return fontColor_; }
+
+private:
+    void place();
+
+    Anchor anchor_;
+    int x_;   // left edge or right edge, by the anchor
+    int top_;
+    TColor fontColor_ = clBlack;
+};
+
+// A panel without bevel or caption; it shows its parent's colour.
+class TPanel : public QWidget {
+public:
+    explicit TPanel(QWidget *parent);
+};
+
+// A paint box keeps a canvas of its own, the size of the box. The game draws
+// into it either from its paint handler (run by Repaint and whenever the box
+// is shown) or straight from anywhere else; the screen shows the canvas at
+// the next update.
+class TPaintBox : public QWidget {
+public:
+    TPaintBox(QWidget *parent, const QRect &bounds);
+
+    std::function<void()> OnPaint;
+    TCanvas &Canvas() { return canvas_; }
+    const QImage &Picture() const { return picture_; }
+    // Runs the paint handler into the canvas and shows it at once; does
+    // nothing while the box is hidden.
+    void Repaint();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QImage picture_;
+    TCanvas canvas_;
+    bool handlerDue_ = true;
+};
+
+// The one timer of the game: a precise timer, so that an interval of 15 ms
+// is kept on average without drift. A zero interval never fires.
+class TTimer : public QObject {
+public:
+    explicit TTimer(QObject *parent);
+
+    std::function<void()> OnTimer;
+    int Interval() const { return interval_; }
+    void SetInterval(int milliseconds);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+private:
+    void update();
+
+    QTimer timer_;
+    int interval_ = 1000;
+    bool enabled_ = false;
+};

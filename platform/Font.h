@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// A font by family, pixel height and style. A positive height is the whole
+// character cell (ascent + descent); a negative one the character height
+// without internal leading. A family missing here (the Windows fonts
+// "Lucida Console" and "Terminal") falls back to a fixed-pitch font of the
+// same height and style.
+QFont MakeFont(const QString &family, int height, bool bold);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+// Virtual-key codes of the keys the game reads.
+enum VirtualKey : int {
+    VK_ESCAPE = 27,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_P = 80,
+    VK_F1 = 112,
+    VK_F10 = 121,
+    VK_F12 = 123,
+};
+
+// The clock, the sleep, the message pump and the keyboard as the game sees
+// them. The desktop implementation sits on Qt; tests install a fake that
+// records what was asked and never waits.
+class TSystem {
+public:
+    virtual ~TSystem() = default;
+    virtual uint32_t TickCount() = 0;             // milliseconds, wraps at 2^32
+    virtual void Sleep(int milliseconds) = 0;     // blocks, dispatches nothing
+    virtual void ProcessMessages() = 0;           // runs every waiting event
+    virtual bool KeyIsDown(int virtualKey) = 0;   // the key is held at this moment
+    virtual void DiscardQueuedKeys() = 0;         // drops key presses not yet handled
+};
+
+// The system in force; the desktop one unless a test installed its own.
+TSystem &System();
+// Installs a replacement (not owned); nullptr restores the desktop system.
+void SetSystemForTests(TSystem *system);
+
+uint32_t GetTickCount();
+void Sleep(int milliseconds);
+void ProcessMessages();
+bool KeyIsDown(int virtualKey);

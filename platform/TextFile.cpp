@@ -1,0 +1,110 @@
+#include "platform/TextFile.h"
+
+#include "platform/Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <array>
+
+namespace {
+// Bytes 0x80 to 0x9F; every other byte has the same value in Windows-1252
+// as in Unicode. 0 marks the five bytes that Windows-1252 leaves undefined,
+// which decode to the same code point.
+constexpr std::array<char16_t, 32> HighControlRange = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+std::string fileError(const char *what, const QString &path)
+{
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(what), path).toStdString();
+}
+} // namespace
+
+QString DecodeWindows1252(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        char16_t unit = byte;
+        if (byte >= 0x80 && byte <= 0x9F && HighControlRange[byte - 0x80] != 0)
+            unit = HighControlRange[byte - 0x80];
+        text.append(QChar(unit));
+    }
+    return text;
+}
+
+QByteArray EncodeWindows1252(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t unit = ch.unicode();
+        char byte = '?';
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+            byte = static_cast<char>(unit);
+        } else {
+            for (std::size_t i = 0; i < HighControlRange.size(); ++i) {
+                const char16_t mapped = HighControlRange[i] ? HighControlRange[i] : char16_t(0x80 + i);
+                if (mapped == unit) {
+                    byte = static_cast<char>(0x80 + i);
+                    break;
+                }
+            }
+        }
+        bytes.append(byte);
+    }
+    return bytes;
+}
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    QString current;
+    bool pending = false; // a line has started (possibly empty) and not ended
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            lines.append(current);
+            current.clear();
+            pending = false;
+            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            current.append(ch);
+            pending = true;
+        }
+    }
+    if (pending)
+        lines.append(current);
+    return lines;
+}
+
+QStringList LoadTextLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPlatformError(fileError("Cannot open file", path) + ". " + file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EPlatformError(fileError("Cannot read file", path) + ". " + file.errorString().toStdString());
+    return SplitLines(DecodeWindows1252(bytes));
+}
+
+void SaveTextLines(const QString &path, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes.append(EncodeWindows1252(line));
+        bytes.append("\r\n");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EPlatformError(fileError("Cannot create file", path) + ". " + file.errorString().toStdString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw EPlatformError(fileError("Cannot write file", path) + ". " + file.errorString().toStdString());
+}

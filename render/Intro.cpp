@@ -1,0 +1,128 @@
+#include "app/Form1.h"
+
+#include "platform/Errors.h"
+#include "platform/Random.h"
+#include "platform/TextFile.h"
+#include "render/CellPictures.h"
+
+namespace {
+constexpr int IntroColumns = 36;
+constexpr int IntroRows = 29;
+constexpr int ToonIntroDefaultTile = 17;
+constexpr int ToonIntroFirstRandomTile = 13;
+constexpr int TextBoxLeft = 32;
+constexpr int TextBoxWidth = 528;
+constexpr int TextBoxHeight = 216;
+constexpr int TextCentre = 288;
+
+struct PageLayout {
+    const char *title;
+    int firstLine; // in "instructions.txt"
+    int lastLine;  // -1: to the end of the file
+};
+// Page 0 is the hall of fame. The file's 22nd line is on no page.
+constexpr PageLayout Pages[] = {
+    {"Hall of fames", 0, 0},
+    {"Instructions 1/3", 0, 10},
+    {"Instructions 2/3", 11, 20},
+    {"Instructions 3/3", 22, 31},
+    {"", 32, -1},
+};
+
+// Toons intro: "A".."Q" are terrain tiles 0..16, "R" a random tile (mostly
+// 17, sometimes 13..16), anything else tile 17.
+int toonIntroTile(QChar c)
+{
+    int tile = static_cast<uint8_t>(c.unicode() - 'A');
+    if (tile == 17)
+        tile = Random(20) + ToonIntroFirstRandomTile;
+    return tile > ToonIntroDefaultTile ? ToonIntroDefaultTile : tile;
+}
+} // namespace
+
+void TForm1::DrawIntroBackground()
+{
+    const QString path = AppDirFile(Style == StyleToons ? QStringLiteral("intro.txt") : QStringLiteral("intro8.txt"));
+    const QStringList lines = LoadTextLines(path);
+    TCanvas &canvas = IntroBitmap->Canvas();
+    for (int i = 0; i < IntroRows; ++i) {
+        if (i >= lines.size())
+            throw EPlatformError(path.toStdString() + " holds " + std::to_string(lines.size()) + " lines instead of "
+                                 + std::to_string(IntroRows));
+        const QString &line = lines[i];
+        for (int j = 0; j < IntroColumns; ++j) {
+            // A short line leaves the rest of its row to the default cell.
+            const QChar c = j < line.size() ? line[j] : QLatin1Char(' ');
+            const QRect dest(CellSize * j, CellSize * i, CellSize, CellSize);
+            if (Style == Style8Bits) {
+                if (c == QLatin1Char('R')) {
+                    canvas.CopyRect(dest, RetroSheet->Image(), QRect(RetroBlockX, RetroIntroRow, CellSize, CellSize));
+                } else {
+                    canvas.BrushColor = c == QLatin1Char('1') ? clYellow : c == QLatin1Char('2') ? clRed : clBlack;
+                    canvas.FillRect(dest);
+                }
+            } else {
+                const QRect tile(ToonPitch * toonIntroTile(c), 0, CellSize, CellSize);
+                canvas.CopyRect(dest, TerrainSheet->Image(), tile);
+            }
+        }
+    }
+    PaintBoxIntro->Repaint();
+}
+
+void TForm1::FillPage()
+{
+    PageLines->clear();
+    if (Mode <= 4) {
+        const PageLayout &page = Pages[Mode];
+        PageTitle = QString::fromLatin1(page.title);
+        if (Mode == 0) {
+            for (int k = 0; k < RankedScores; ++k)
+                PageLines->append(HallOfFame[k].Line);
+        } else {
+            // A file too short for a page leaves it with its title only.
+            const int needed = page.lastLine < 0 ? page.firstLine + 1 : page.lastLine + 1;
+            if (Instructions->size() >= needed) {
+                const int last = page.lastLine < 0 ? static_cast<int>(Instructions->size()) - 1 : page.lastLine;
+                for (int k = page.firstLine; k <= last; ++k)
+                    PageLines->append(Instructions->at(k));
+            }
+        }
+    }
+    if (Style == StyleToons)
+        DrawPageText();
+}
+
+void TForm1::DrawPageText()
+{
+    TCanvas &canvas = PaintBoxIntro->Canvas();
+    canvas.SetFont(QStringLiteral("Lucida Console"), 16, true);
+    int rowOffset = 0;
+    canvas.BrushColor = ToonsTextBoxColor;
+    canvas.FontColor = clPurple;
+    if (Style == Style8Bits) {
+        rowOffset = 2;
+        canvas.BrushColor = clBlack;
+        canvas.FontColor = RandomColor();
+    }
+    const int top = CellSize * (rowOffset + 14);
+    canvas.FillRect(QRect(TextBoxLeft, top, TextBoxWidth, TextBoxHeight));
+    if (!PageTitle.isEmpty())
+        canvas.TextOut(TextCentre - canvas.TextWidth(PageTitle) / 2, top, PageTitle);
+
+    const int blockWidth = canvas.TextWidth(QStringLiteral(" ")) * (Mode == 0 ? 26 : 40);
+    const int left = TextCentre - blockWidth / 2;
+    int y = CellSize * (rowOffset + 16);
+    for (const QString &line : *PageLines) {
+        if (Style == Style8Bits)
+            canvas.FontColor = RandomColor();
+        canvas.TextOut(left, y, line);
+        y += CellSize;
+    }
+}
+
+void TForm1::PaintBoxIntroPaint()
+{
+    PaintBoxIntro->Canvas().Draw(0, 0, IntroBitmap->Image());
+    DrawPageText();
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Shared set-up of ./play.sh and ./test.sh: install what is missing from
+# Debian's packages, then configure and build Nagix into ./build.
+# Usage: scripts/setup.sh [runtime|test]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+what=${1:-runtime}
+
+packages=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-qpa-plugins libsdl2-dev
+  fonts-dejavu-core
+)
+if [ "$what" = test ]; then
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
+             xvfb xdotool x11-utils x11-apps imagemagick)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build_tests=OFF
+[ "$what" = test ] && build_tests=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNAGIX_BUILD_TESTS=$build_tests >/dev/null
+cmake --build build -j"$(nproc)"

@@ -1,0 +1,183 @@
+#include "model/Serpent.h"
+#include "model/SnakeCoding.h"
+#include "platform/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+std::vector<TSegment> segmentsOf(const TSerpent &snake)
+{
+    std::vector<TSegment> all;
+    for (int i = 0; i < snake.Count(); ++i) {
+        TSegment s;
+        snake.Get(i, s);
+        all.push_back(s);
+    }
+    return all;
+}
+
+bool same(const TSegment &a, const TSegment &b)
+{
+    return a.X == b.X && a.Y == b.Y && a.Direction == b.Direction;
+}
+
+// Builds a snake from its head position and the directions of each segment.
+void fill(TSerpent &snake, std::initializer_list<TSegment> segments)
+{
+    snake.Clear();
+    for (const TSegment &s : segments)
+        snake.Insert(snake.Count(), s);
+}
+} // namespace
+
+TEST(SnakeList, SetCountAppendsZeroFilledSegmentsOnlyUpToN)
+{
+    TSerpent snake;
+    snake.SetCount(9);
+    ASSERT_EQ(snake.Count(), 9);
+    for (const TSegment &s : segmentsOf(snake))
+        EXPECT_TRUE(same(s, TSegment{0, 0, dirLeft}));
+    snake.Put(8, {5, 6, dirUp});
+    snake.SetCount(9);
+    EXPECT_EQ(snake.Count(), 9);
+    TSegment tail;
+    snake.Tail(tail);
+    EXPECT_TRUE(same(tail, TSegment{5, 6, dirUp}));
+}
+
+TEST(SnakeList, InsertAtHeadShiftsEveryIndexAndInsertAtCountAppends)
+{
+    TSerpent snake;
+    fill(snake, {{1, 0, dirRight}, {0, 0, dirRight}});
+    snake.Insert(0, {2, 0, dirRight});
+    snake.Insert(snake.Count(), {-1, 0, dirRight});
+    const auto all = segmentsOf(snake);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].X, 2);
+    EXPECT_EQ(all[1].X, 1);
+    EXPECT_EQ(all[2].X, 0);
+    EXPECT_EQ(all[3].X, -1);
+    snake.Delete(3);
+    snake.Delete(0);
+    EXPECT_EQ(snake.Count(), 2);
+    TSegment head;
+    snake.Head(head);
+    EXPECT_EQ(head.X, 1);
+}
+
+TEST(SnakeList, ReadsHandOutCopies)
+{
+    TSerpent snake;
+    fill(snake, {{3, 4, dirDown}});
+    TSegment copy;
+    snake.Get(0, copy);
+    copy.X = 30;
+    TSegment again;
+    snake.Get(0, again);
+    EXPECT_EQ(again.X, 3);
+    snake.PutHead(copy);
+    snake.Head(again);
+    EXPECT_EQ(again.X, 30);
+}
+
+TEST(SnakeList, SetHeadDirectionChangesOnlyTheHeadsDirection)
+{
+    TSerpent snake;
+    fill(snake, {{5, 5, dirRight}, {4, 5, dirRight}, {3, 5, dirRight}});
+    snake.SetHeadDirection(dirUp);
+    const auto all = segmentsOf(snake);
+    EXPECT_TRUE(same(all[0], TSegment{5, 5, dirUp}));
+    EXPECT_TRUE(same(all[1], TSegment{4, 5, dirRight}));
+    EXPECT_TRUE(same(all[2], TSegment{3, 5, dirRight}));
+    EXPECT_EQ(snake.HeadDirection(), dirUp);
+}
+
+TEST(SnakeList, HeadAndTailOfAnEmptyListLeaveTheRecordAlone)
+{
+    TSerpent snake;
+    TSegment record{7, 8, dirDown};
+    snake.Head(record);
+    EXPECT_TRUE(same(record, TSegment{7, 8, dirDown}));
+    snake.Tail(record);
+    EXPECT_TRUE(same(record, TSegment{7, 8, dirDown}));
+}
+
+// A bad index is a programming error: it raises, and the list keeps its
+// segments.
+TEST(SnakeList, BadIndicesRaiseAndKeepTheSegments)
+{
+    TSerpent snake;
+    fill(snake, {{1, 1, dirLeft}, {2, 1, dirLeft}});
+    TSegment s;
+    EXPECT_THROW(snake.Get(2, s), EPlatformError);
+    EXPECT_THROW(snake.Get(-1, s), EPlatformError);
+    EXPECT_THROW(snake.Put(2, s), EPlatformError);
+    EXPECT_THROW(snake.Delete(2), EPlatformError);
+    EXPECT_THROW(snake.Delete(-1), EPlatformError);
+    EXPECT_THROW(snake.Insert(3, s), EPlatformError);
+    EXPECT_THROW(snake.Insert(-1, s), EPlatformError);
+    ASSERT_EQ(snake.Count(), 2);
+    EXPECT_TRUE(same(segmentsOf(snake)[1], TSegment{2, 1, dirLeft}));
+    snake.Clear();
+    EXPECT_EQ(snake.Count(), 0);
+    EXPECT_THROW(snake.Delete(0), EPlatformError);
+}
+
+TEST(Directions, OppositeTwiceGivesTheDirectionBack)
+{
+    for (TDirection d : {dirLeft, dirRight, dirUp, dirDown, dirNone})
+        EXPECT_EQ(OppositeDir[OppositeDir[d]], d);
+    EXPECT_EQ(OppositeDir[dirNone], dirNone);
+    EXPECT_EQ(OppositeDir[dirLeft], dirRight);
+    EXPECT_EQ(OppositeDir[dirUp], dirDown);
+}
+
+struct CodingCase {
+    const char *what;
+    std::vector<TSegment> snake;
+    std::vector<int> codes;
+};
+
+class SnakeCoding : public ::testing::TestWithParam<CodingCase> {};
+
+TEST_P(SnakeCoding, CodesEverySegmentFromTheDirectionsAlone)
+{
+    TSerpent snake;
+    for (const TSegment &s : GetParam().snake)
+        snake.Insert(snake.Count(), s);
+    std::vector<int> codes;
+    for (int i = 0; i < snake.Count(); ++i)
+        codes.push_back(SegmentCode(snake, i));
+    EXPECT_EQ(codes, GetParam().codes) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Snakes, SnakeCoding,
+    ::testing::Values(
+        CodingCase{"the placed snake: head 1, seven straight pieces, tail 4",
+                   {{10, 5, dirRight}, {9, 5, dirRight}, {8, 5, dirRight}, {7, 5, dirRight}, {6, 5, dirRight},
+                    {5, 5, dirRight}, {4, 5, dirRight}, {3, 5, dirRight}, {2, 5, dirRight}},
+                   {1, 8, 8, 8, 8, 8, 8, 8, 4}},
+        CodingCase{"head just turned up after moving right",
+                   {{10, 4, dirUp}, {10, 5, dirUp}, {9, 5, dirRight}, {8, 5, dirRight}},
+                   {3, 13, 8, 4}},
+        CodingCase{"moving left then down: joined right and down, a tail joined on its left",
+                   {{3, 6, dirDown}, {3, 5, dirDown}, {4, 5, dirLeft}, {5, 5, dirLeft}},
+                   {2, 10, 8, 5}},
+        CodingCase{"vertical body, tails joined up and down",
+                   {{1, 1, dirUp}, {1, 2, dirUp}, {1, 3, dirUp}},
+                   {3, 9, 6}},
+        CodingCase{"moving down then left: joined left and up", {{4, 6, dirLeft}, {5, 6, dirLeft}, {5, 5, dirDown}, {5, 4, dirDown}},
+                   {0, 13, 9, 7}},
+        CodingCase{"moving up then right: joined right and down", {{6, 4, dirRight}, {5, 4, dirRight}, {5, 5, dirUp}},
+                   {1, 10, 6}},
+        CodingCase{"moving up then left: joined left and down",
+                   {{4, 4, dirLeft}, {5, 4, dirLeft}, {5, 5, dirUp}, {5, 6, dirUp}}, {0, 11, 9, 6}},
+        CodingCase{"moving down then right: joined right and up",
+                   {{6, 6, dirRight}, {5, 6, dirRight}, {5, 5, dirDown}}, {1, 12, 7}},
+        CodingCase{"doubled back: both neighbours in the cell to the right codes as a tail joined right",
+                   {{5, 5, dirRight}, {4, 5, dirRight}, {5, 5, dirLeft}, {6, 5, dirLeft}}, {1, 4, 8, 5}},
+        CodingCase{"two segments: no body", {{5, 5, dirDown}, {5, 4, dirDown}}, {2, 7}}),
+    [](const ::testing::TestParamInfo<CodingCase> &info) { return "Snake" + std::to_string(info.index); });

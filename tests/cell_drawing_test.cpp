@@ -1,0 +1,107 @@
+#include "render/CellPictures.h"
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+class CellDrawing : public FormTest {
+protected:
+    QRgb drawn(uint8_t style, TCellCode code, int32_t level)
+    {
+        form->SetStyle(style);
+        form->Level = level;
+        form->Grid[5][6] = code;
+        form->DrawCell(5, 6);
+        return PlayPixel(5, 6);
+    }
+};
+
+struct ToonsCase {
+    TCellCode code;
+    QRgb color;
+};
+
+TEST_F(CellDrawing, ToonsCopiesEachCodesOwnTile)
+{
+    MakeForm();
+    const ToonsCase cases[] = {
+        {0, SnakeTileColor(0)},      {3, SnakeTileColor(3)},       {4, SnakeTileColor(4)},
+        {13, SnakeTileColor(13)},    {14, SnakeTileColor(14)},     {18, SnakeTileColor(18)},
+        {100, TerrainTileColor(0)},  {111, TerrainTileColor(11)},  {CellEmpty, TerrainTileColor(12)},
+        {113, TerrainTileColor(13)}, {117, TerrainTileColor(17)},
+    };
+    for (const ToonsCase &c : cases)
+        EXPECT_EQ(drawn(StyleToons, c.code, 5), c.color) << int(c.code);
+}
+
+struct RetroCase {
+    TCellCode code;
+    int tileX; // -1: solid black
+};
+
+// The 8-bit style draws each level in its own row of the retro sheet; floor
+// and wall outlines are black.
+TEST_F(CellDrawing, RetroUsesTheLevelsRowAndBlackFloor)
+{
+    MakeForm();
+    const RetroCase cases[] = {
+        {0, 32}, {3, 32}, {4, 16}, {13, 16}, {16, 48}, {113, 0}, {117, 0}, {CellEmpty, -1}, {105, -1}, {100, -1},
+    };
+    for (int32_t level : {1, 3, 5}) {
+        for (const RetroCase &c : cases) {
+            const QRgb expected = c.tileX < 0 ? qRgb(0, 0, 0) : RetroTileColor(c.tileX, 16 * (level - 1));
+            EXPECT_EQ(drawn(Style8Bits, c.code, level), expected) << "level " << level << " code " << int(c.code);
+        }
+    }
+}
+
+TEST_F(CellDrawing, NothingIsDrawnOutsideTheField)
+{
+    MakeForm();
+    form->SetStyle(StyleToons);
+    form->Level = 1;
+    form->PlayBitmap->Canvas().BrushColor = clFuchsia;
+    form->PlayBitmap->Canvas().FillRect(QRect(0, 0, 592, 400));
+    const QImage before = form->PlayBitmap->Image();
+    for (const auto &[x, y] : {std::pair{-1, 0}, {37, 0}, {0, 25}, {0, -1}, {100, 100}})
+        form->DrawCell(x, y);
+    EXPECT_EQ(form->PlayBitmap->Image(), before);
+}
+
+// Before the first level (Level 0) the retro row lies above the sheet: the
+// cell comes out black and nothing fails.
+TEST_F(CellDrawing, LevelZeroAndSmallSheetsDoNotFail)
+{
+    MakeForm();
+    EXPECT_EQ(drawn(Style8Bits, 0, 0), qRgb(0, 0, 0));
+    QImage tiny(20, 16, QImage::Format_RGB32);
+    tiny.fill(qRgb(9, 9, 9));
+    tiny.save(dir.File(QStringLiteral("tiny.bmp")), "BMP");
+    form->SnakeSheet->LoadFromFile(dir.File(QStringLiteral("tiny.bmp")));
+    EXPECT_EQ(drawn(StyleToons, 18, 5), qRgb(0, 0, 0));
+    // Tile 1 starts at x = 17: its first three columns are inside the sheet.
+    drawn(StyleToons, 1, 5);
+    EXPECT_EQ(form->PlayBitmap->Image().pixel(5 * 16, 6 * 16), qRgb(9, 9, 9));
+    EXPECT_EQ(form->PlayBitmap->Image().pixel(5 * 16 + 3, 6 * 16), qRgb(0, 0, 0));
+}
+
+TEST_F(CellDrawing, ThePlayfieldPaintCopiesTheBackBuffer)
+{
+    MakeForm();
+    form->PlayBitmap->Canvas().BrushColor = clAqua;
+    form->PlayBitmap->Canvas().FillRect(QRect(0, 0, 592, 400));
+    form->PaintBoxJeuPaint();
+    EXPECT_EQ(form->PaintBoxJeu->Picture().pixel(300, 200), ToQColor(clAqua).rgb());
+}
+
+TEST_F(CellDrawing, RandomColorDrawsTheFiveBrightColoursEvenly)
+{
+    MakeForm();
+    std::map<TColor, int> seen;
+    for (int i = 0; i < 5000; ++i)
+        ++seen[RandomColor()];
+    ASSERT_EQ(seen.size(), 5u);
+    for (TColor c : {clRed, clAqua, clLime, clYellow, clWhite}) {
+        EXPECT_GT(seen[c], 850) << std::hex << c;
+        EXPECT_LT(seen[c], 1150) << std::hex << c;
+    }
+}

@@ -1,0 +1,154 @@
+#include "support/Fixture.h"
+
+#include <gtest/gtest.h>
+
+// Small level files written into the fixture folder; each test loads level 1
+// unless it says otherwise.
+class LevelLoading : public FormTest {
+protected:
+    void load(int levelsDone = 0)
+    {
+        form->SetLevelsDone(form->CurrentPlayer, levelsDone);
+        form->LoadLevel();
+    }
+    TCellCode at(int x, int y) const { return form->Grid[x][y]; }
+};
+
+struct ShapeCase {
+    const char *what;
+    QStringList rows;
+    int x, y;
+    TCellCode code;
+};
+
+TEST_F(LevelLoading, EdgesAndCornersTakeTheirShapeFromTheirNeighbours)
+{
+    const ShapeCase cases[] = {
+        {"O with a block to its right, at the left border", {"O0"}, 0, 0, 110},
+        {"O between two blocks", {"0O0"}, 1, 0, 113},
+        {"O with blocks above and to the left", {" 0", "0O"}, 1, 1, 104},
+        {"O below a block: upper side", {"0", "O"}, 0, 1, 109},
+        {"O above a block: lower side", {"O", "0"}, 0, 0, 108},
+        {"O beside an O only counts as floor", {"OO"}, 0, 0, CellEmpty},
+        {"O in the last column ignores the outside", {"                                   0O"}, 36, 0, 111},
+        {"* with a block down-right", {"* ", " 0"}, 0, 0, 100},
+        {"* with an O down-left", {" *", "O "}, 1, 0, 101},
+        {"* with a block up-right", {" 0", "* "}, 0, 1, 102},
+        {"* with an O up-left", {"O ", " *"}, 1, 1, 103},
+        {"* with three diagonals: concave corner", {"0 0", " * ", "0  "}, 1, 1, 104},
+        {"* with two opposite diagonals: full block", {"0  ", " * ", "  0"}, 1, 1, 117},
+        {"* with walls beside it but none on its diagonals is floor", {" 0 ", "0*0", " 0 "}, 1, 1, CellEmpty},
+        {"* with all but the upper-right diagonal", {"0  ", " * ", "0 0"}, 1, 1, 106},
+        {"* alone is floor", {"*"}, 0, 0, CellEmpty},
+        {"* at the bottom border", {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                    "", "", "", " 0", "*"}, 0, 24, 102},
+    };
+    MakeForm();
+    for (const ShapeCase &c : cases) {
+        dir.WriteLevel(1, c.rows);
+        load();
+        EXPECT_EQ(int(at(c.x, c.y)), int(c.code)) << c.what;
+    }
+}
+
+TEST_F(LevelLoading, BlocksAreMostlyTheCommonOneAndSometimesARareOne)
+{
+    QStringList rows(25, QString(37, QLatin1Char('0')));
+    dir.WriteLevel(1, rows);
+    MakeForm();
+    load();
+    std::map<int, int> seen;
+    for (int x = 0; x < 37; ++x) {
+        for (int y = 0; y < 25; ++y)
+            ++seen[at(x, y)];
+    }
+    for (const auto &[code, count] : seen) {
+        EXPECT_GE(code, 113);
+        EXPECT_LE(code, 117);
+    }
+    EXPECT_GT(seen[117], 925 * 26 / 30 - 60);
+    EXPECT_GT(seen[113] + seen[114] + seen[115] + seen[116], 60);
+}
+
+TEST_F(LevelLoading, FoodIsCodedByLevelAndCounted)
+{
+    MakeForm();
+    dir.WriteLevel(1, {"PP P", "   S"});
+    dir.WriteLevel(5, {"P"});
+    load(0);
+    EXPECT_EQ(form->Level, 1);
+    EXPECT_EQ(int(at(0, 0)), 14);
+    EXPECT_EQ(form->FoodTotal, 3);
+    EXPECT_EQ(form->FoodLeft, 3);
+    load(4);
+    EXPECT_EQ(form->Level, 5);
+    EXPECT_EQ(int(at(0, 0)), 18);
+    EXPECT_EQ(form->FoodTotal, 1);
+    load(5); // five levels done: level 1 again
+    EXPECT_EQ(form->Level, 1);
+    EXPECT_EQ(form->FoodTotal, 3);
+}
+
+TEST_F(LevelLoading, TheStartCellIsTheLastSInScanOrderAndBecomesFloor)
+{
+    MakeForm();
+    dir.WriteLevel(1, {"", "          S", "", "          S     S", "               S"});
+    load();
+    EXPECT_EQ(form->StartX, 16);
+    EXPECT_EQ(form->StartY, 3);
+    for (const auto &[x, y] : {std::pair{10, 1}, {10, 3}, {16, 3}, {15, 4}})
+        EXPECT_EQ(at(x, y), CellEmpty);
+    EXPECT_EQ(form->LevelMap[16][3], ' ');
+    // A level without "S" keeps the previous start; without "P" no food.
+    dir.WriteLevel(1, {"0"});
+    load();
+    EXPECT_EQ(form->StartX, 16);
+    EXPECT_EQ(form->StartY, 3);
+    EXPECT_EQ(form->FoodTotal, 0);
+    EXPECT_EQ(form->FoodLeft, 0);
+}
+
+// A missing, short or odd level file is never reported: what it cannot give
+// comes from the previous level.
+TEST_F(LevelLoading, MissingShortLongAndOddFilesFallBackQuietly)
+{
+    MakeForm();
+    dir.WriteLevel(1, {"0000", "P  S"});
+    load();
+    dir.Remove(QStringLiteral("L1.txt"));
+    load();
+    EXPECT_GE(int(at(0, 0)), 113);
+    EXPECT_EQ(int(at(0, 1)), 14);
+    EXPECT_EQ(form->FoodTotal, 1);
+    EXPECT_EQ(form->StartX, 3);
+
+    // Two lines: only the first two rows change; "x" has no meaning and
+    // keeps the cell's code.
+    form->Grid[4][0] = 42;
+    dir.WriteLines(QStringLiteral("L1.txt"), {QStringLiteral("    x"), QStringLiteral("  P")});
+    load();
+    EXPECT_EQ(at(0, 0), CellEmpty);
+    EXPECT_EQ(int(at(4, 0)), 42);
+    EXPECT_EQ(int(at(2, 1)), 14);
+    EXPECT_EQ(at(0, 1), CellEmpty) << "the short line's missing columns are floor";
+    EXPECT_EQ(form->FoodTotal, 1);
+    EXPECT_TRUE(errors.empty());
+
+    // Long lines and lines after the 25th change nothing.
+    QStringList lines(25, QString(37, QLatin1Char(' ')) + QStringLiteral("PPPP"));
+    lines << QString(37, QLatin1Char('P')) << QString(37, QLatin1Char('P'));
+    dir.WriteLines(QStringLiteral("L1.txt"), lines);
+    load();
+    EXPECT_EQ(form->FoodTotal, 0);
+}
+
+TEST_F(LevelLoading, EveryCellIsDrawn)
+{
+    MakeForm();
+    form->PlayBitmap->Canvas().BrushColor = clFuchsia;
+    form->PlayBitmap->Canvas().FillRect(QRect(0, 0, 592, 400));
+    dir.WriteLevel(1, {"P"});
+    load();
+    EXPECT_EQ(PlayPixel(0, 0), SnakeTileColor(14));
+    EXPECT_EQ(PlayPixel(36, 24), TerrainTileColor(12));
+}

@@ -1,0 +1,181 @@
+#include "platform/AppDir.h"
+#include "platform/Bitmap.h"
+#include "platform/Convert.h"
+#include "platform/Errors.h"
+#include "platform/Font.h"
+#include "platform/TextFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString writeBytes(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+std::string messageOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EPlatformError &error) {
+        return error.what();
+    }
+    return "no error";
+}
+} // namespace
+
+struct LineBreakCase {
+    const char *what;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+// Level, intro, instruction and score files come from any editor.
+TEST(TextFiles, AcceptEveryKindOfLineBreakAndNeverInventALastEmptyLine)
+{
+    const LineBreakCase cases[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CR", "a\rb\r", {"a", "b"}},
+        {"no final break", "a\r\nb", {"a", "b"}},
+        {"empty lines kept", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+        {"mixed", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"empty file", "", {}},
+    };
+    QTemporaryDir dir;
+    for (const LineBreakCase &c : cases)
+        EXPECT_EQ(LoadTextLines(writeBytes(dir, "t.txt", c.bytes)), c.lines) << c.what;
+}
+
+TEST(TextFiles, KeepFrenchAccentsInWindows1252BothWays)
+{
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, "fr.txt", "8 bits des ann\xE9" "es 80\r\nPr\xEAt ?\r\n\x80\r\n");
+    const QStringList lines = LoadTextLines(path);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("8 bits des années 80"));
+    EXPECT_EQ(lines[1], QStringLiteral("Prêt ?"));
+    EXPECT_EQ(lines[2], QStringLiteral("€"));
+
+    SaveTextLines(path, lines);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("8 bits des ann\xE9" "es 80\r\nPr\xEAt ?\r\n\x80\r\n"));
+}
+
+TEST(TextFiles, ErrorsNameTheFullPath)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("nowhere.txt"));
+    EXPECT_NE(messageOf([&] { LoadTextLines(missing); }).find(missing.toStdString()), std::string::npos);
+    const QString inMissingFolder = dir.filePath(QStringLiteral("no/such/folder/out.txt"));
+    EXPECT_NE(messageOf([&] { SaveTextLines(inMissingFolder, {QStringLiteral("x")}); }).find(inMissingFolder.toStdString()),
+              std::string::npos);
+}
+
+struct IntegerCase {
+    const char *text;
+    bool valid;
+    int32_t value;
+};
+
+TEST(IntegerConversion, AcceptsOnlyWholeIntegerTexts)
+{
+    const IntegerCase cases[] = {
+        {"0", true, 0},
+        {"50000", true, 50000},
+        {"-42", true, -42},
+        {"+7", true, 7},
+        {"   12", true, 12},
+        {"$1F", true, 31},
+        {"0x10", true, 16},
+        {"-$10", true, -16},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"-", false, 0},
+        {"12 ", false, 0},
+        {"1 2", false, 0},
+        {"12a", false, 0},
+        {"abc", false, 0},
+        {"$", false, 0},
+        {"1.5", false, 0},
+        {"=100", false, 0},
+    };
+    for (const IntegerCase &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        if (c.valid) {
+            EXPECT_EQ(StrToInt(text), c.value) << c.text;
+        } else {
+            const std::string message = messageOf([&] { StrToInt(text); });
+            EXPECT_NE(message.find("'" + std::string(c.text) + "'"), std::string::npos) << c.text << ": " << message;
+        }
+    }
+}
+
+// The game finds its files beside its executable, wherever it is started.
+TEST(AppDirectory, IsTheExecutablesOwnFolderWithATrailingSlash)
+{
+    const QString dir = AppDir();
+    EXPECT_TRUE(dir.endsWith(QLatin1Char('/')));
+    EXPECT_EQ(QFileInfo(dir).canonicalFilePath(), QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath());
+    SetAppDirForTests(QStringLiteral("/tmp/fixture"));
+    EXPECT_EQ(AppDir(), QStringLiteral("/tmp/fixture/"));
+    SetAppDirForTests(QString());
+    EXPECT_EQ(AppDir(), dir);
+}
+
+TEST(Bitmaps, LoadingAMissingOrInvalidFileNamesIt)
+{
+    QTemporaryDir dir;
+    TBitmap bitmap;
+    const QString missing = dir.filePath(QStringLiteral("toon_s.bmp"));
+    EXPECT_NE(messageOf([&] { bitmap.LoadFromFile(missing); }).find(missing.toStdString()), std::string::npos);
+    const QString broken = writeBytes(dir, "8bits.bmp", "BM this is not a picture");
+    EXPECT_NE(messageOf([&] { bitmap.LoadFromFile(broken); }).find(broken.toStdString()), std::string::npos);
+}
+
+// A tile copied from outside a small sheet comes out black and nothing is
+// written outside the picture.
+TEST(Bitmaps, CopyOutsideTheSourceGivesBlackAndStaysInsideTheTarget)
+{
+    QImage source(16, 16, QImage::Format_RGB32);
+    source.fill(qRgb(200, 10, 10));
+    TBitmap target;
+    target.SetSize(32, 32);
+    target.Canvas().BrushColor = clWhite;
+    target.Canvas().FillRect(QRect(0, 0, 32, 32));
+    target.Canvas().CopyRect(QRect(0, 0, 16, 16), source, QRect(8, -8, 16, 16));
+    EXPECT_EQ(target.Image().pixel(0, 0), qRgb(0, 0, 0));          // source row -8
+    EXPECT_EQ(target.Image().pixel(0, 8), qRgb(200, 10, 10));      // source (8, 0)
+    EXPECT_EQ(target.Image().pixel(8, 8), qRgb(0, 0, 0));          // source column 16
+    target.Canvas().CopyRect(QRect(24, 24, 16, 16), source, QRect(0, 0, 16, 16));
+    EXPECT_EQ(target.Image().pixel(31, 31), qRgb(200, 10, 10));
+    EXPECT_EQ(target.Image().size(), QSize(32, 32));
+}
+
+TEST(Fonts, MissingWindowsFamiliesFallBackToAFixedFontOfTheSameHeight)
+{
+    const QFont cell = MakeFont(QStringLiteral("Lucida Console"), 16, true);
+    EXPECT_TRUE(QFontInfo(cell).fixedPitch());
+    EXPECT_TRUE(cell.bold());
+    EXPECT_LE(QFontMetrics(cell).height(), 16);
+    EXPECT_GE(QFontMetrics(cell).height(), 14);
+    const QFont panel = MakeFont(QStringLiteral("Terminal"), -19, true);
+    EXPECT_EQ(panel.pixelSize(), 19);
+    EXPECT_TRUE(QFontInfo(panel).fixedPitch());
+}

@@ -1,2 +1,101 @@
 #!/usr/bin/env bash
-echo "end-to-end test not written yet"; exit 0
+# Drives the real program in a real X window under Xvfb: opens a game from
+# the menu with the keyboard, steers, pauses, goes back to the intro and
+# quits, taking screenshots on the way.
+# Usage: run_e2e.sh <path-to-nagix> <screenshot-dir>
+set -euo pipefail
+
+nagix=$(readlink -f "$1")
+shots=$2
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+for tool in Xvfb xdotool xwininfo import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (./test.sh installs it)"; exit 1; }
+done
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A private X server on the first free display.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+read -r -t 20 display <&3 || fail "Xvfb did not start"
+export DISPLAY=":$display"
+xvfb_pid=$(pgrep -n -x Xvfb || true)
+
+# The game's own scores are never touched: it runs from a copy of its folder.
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r "$(dirname "$nagix")" "$work/game"
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"   # not the program's own folder
+
+QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/game/nagix" &
+game_pid=$!
+
+window=$(timeout 20 xdotool search --sync --name '^Nagix$' | head -n 1) || fail "no window titled Nagix"
+sleep 1
+xdotool windowfocus --sync "$window" || true
+
+geometry=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+echo "window $window: ${width}x${height}"
+[ "$width" -eq 627 ] || fail "client width $width, expected 627"
+# The client area is 627 x 499 below the menu bar.
+[ "$height" -ge 510 ] && [ "$height" -le 560 ] || fail "height $height: 499 plus a menu bar expected"
+
+shot() { import -window "$window" "$shots/$1.png"; }
+colours() { convert "$shots/$1.png" -format %k info:; }
+pixel() { convert "$shots/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+
+shot 1-intro
+[ "$(colours 1-intro)" -gt 20 ] || fail "the intro screen is blank"
+
+# "&Jeu" > "&Nouvelle Partie" through the keyboard.
+xdotool key --window "$window" alt+j
+sleep 0.5
+xdotool key --window "$window" n
+sleep 4   # the "power" sound and the countdown
+shot 2-playing
+[ "$(colours 2-playing)" -gt 20 ] || fail "the playfield is blank"
+cmp -s "$shots/1-intro.png" "$shots/2-playing.png" && fail "the game did not start"
+
+for key in Up Left Down Right; do
+  xdotool key --window "$window" "$key"
+  sleep 0.4
+done
+shot 3-steered
+
+# P pauses: nothing moves while paused.
+xdotool key --window "$window" p
+sleep 0.5
+shot 4-paused-a
+sleep 0.6
+shot 4-paused-b
+cmp -s "$shots/4-paused-a.png" "$shots/4-paused-b.png" || fail "the snake moved during the pause"
+xdotool key --window "$window" p
+sleep 0.5
+shot 5-resumed
+cmp -s "$shots/4-paused-b.png" "$shots/5-resumed.png" && fail "the game did not resume"
+
+xdotool key --window "$window" Escape
+sleep 1
+shot 6-back-to-intro
+[ "$(colours 6-back-to-intro)" -gt 20 ] || fail "the intro did not come back"
+
+xdotool key --window "$window" F10
+status=0
+for _ in $(seq 1 50); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "F10 did not end the program"
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "1 passed, 0 failed"

@@ -1,0 +1,73 @@
+// Renders what a player sees, for review and for the README: every level in
+// both styles, every intro page in both styles, and the window during play.
+// Usage: QT_QPA_PLATFORM=offscreen screenshots <data-dir> <output-dir>
+#include "app/Form1.h"
+#include "platform/AppDir.h"
+#include "platform/Application.h"
+#include "support/Quiet.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+void save(const QImage &image, const QString &path)
+{
+    if (!image.save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+void setStyle(TForm1 &form, uint8_t style)
+{
+    style == StyleToons ? form.Toons1Click() : form.N8bits1Click();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    TApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: screenshots <data-dir> <output-dir>\n");
+        return 2;
+    }
+    QuietSystem quiet;
+    Silence silence;
+    SetSystemForTests(&quiet);
+    SetSoundOutputForTests(&silence);
+    SetAppDirForTests(QString::fromLocal8Bit(argv[1]));
+    SetErrorBoxForTests([](const QString &message) { std::fprintf(stderr, "error: %s\n", qPrintable(message)); });
+    const QString out = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
+    QDir().mkpath(out);
+
+    TForm1 form;
+    form.show();
+    for (const uint8_t style : {StyleToons, Style8Bits}) {
+        const QString suffix = style == StyleToons ? QStringLiteral("toons") : QStringLiteral("8bits");
+        setStyle(form, style);
+        for (uint8_t page = 0; page <= 4; ++page) {
+            form.SetMode(page);
+            for (int step = 0; step < 25; ++step)
+                form.DemoTick();
+            save(form.grab().toImage(), out + QStringLiteral("intro-%1-page%2.png").arg(suffix).arg(page));
+        }
+        for (int level = 1; level <= 5; ++level) {
+            form.SetLevelsDone(0, level - 1);
+            form.LoadLevel();
+            form.InitSerpent();
+            form.DrawSerpent();
+            save(form.PlayBitmap->Image(), out + QStringLiteral("level%1-%2.png").arg(level).arg(suffix));
+        }
+        // The window during play: a game started, a few steps taken.
+        form.SetMode(0);
+        form.NouvellePartie1Click();
+        for (int step = 0; step < 6; ++step) {
+            quiet.now += 100;
+            form.Timer1Timer();
+        }
+        save(form.grab().toImage(), out + QStringLiteral("playing-%1.png").arg(suffix));
+        form.FormKeyDown(VK_ESCAPE);
+    }
+    return 0;
+}

@@ -11,6 +11,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -66,6 +67,7 @@ TLabel *TForm1::valueLabel(int rightEdge)
 void TForm1::buildLayout()
 {
     setWindowTitle(QStringLiteral("Nagix"));
+    setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
     auto *client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
     client->setAutoFillBackground(true);

@@ -37,7 +37,7 @@ cd "$work/elsewhere"   # not the program's own folder
 QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/game/nagix" &
 game_pid=$!
 
-window=$(timeout 20 xdotool search --sync --name '^Nagix$' | head -n 1) || fail "no window titled Nagix"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | head -n 1) || fail "no window titled Nagix"
 sleep 1
 xdotool windowfocus --sync "$window" || true
 
@@ -57,38 +57,39 @@ shot 1-intro
 [ "$(colours 1-intro)" -gt 20 ] || fail "the intro screen is blank"
 
 # "&Jeu" > "&Nouvelle Partie" through the keyboard.
-xdotool key --window "$window" alt+j
+xdotool key alt+j
 sleep 0.5
-xdotool key --window "$window" n
+xdotool key n
 sleep 4   # the "power" sound and the countdown
 shot 2-playing
 [ "$(colours 2-playing)" -gt 20 ] || fail "the playfield is blank"
 cmp -s "$shots/1-intro.png" "$shots/2-playing.png" && fail "the game did not start"
 
 for key in Up Left Down Right; do
-  xdotool key --window "$window" "$key"
+  xdotool key "$key"
   sleep 0.4
 done
 shot 3-steered
 
 # P pauses: nothing moves while paused.
-xdotool key --window "$window" p
+xdotool key p
 sleep 0.5
 shot 4-paused-a
 sleep 0.6
 shot 4-paused-b
 cmp -s "$shots/4-paused-a.png" "$shots/4-paused-b.png" || fail "the snake moved during the pause"
-xdotool key --window "$window" p
+xdotool key p
 sleep 0.5
 shot 5-resumed
 cmp -s "$shots/4-paused-b.png" "$shots/5-resumed.png" && fail "the game did not resume"
 
-xdotool key --window "$window" Escape
+xdotool key Escape
 sleep 1
 shot 6-back-to-intro
 [ "$(colours 6-back-to-intro)" -gt 20 ] || fail "the intro did not come back"
+cmp -s "$shots/5-resumed.png" "$shots/6-back-to-intro.png" && fail "Escape did not leave the game"
 
-xdotool key --window "$window" F10
+xdotool key F10
 status=0
 for _ in $(seq 1 50); do
   kill -0 "$game_pid" 2>/dev/null || break

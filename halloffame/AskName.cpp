@@ -3,6 +3,7 @@
 #include "halloffame/Score.h"
 #include "platform/Font.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,13 +29,21 @@ constexpr int EditWidth = 100;
 constexpr int ButtonWidth = 40;
 constexpr int Gap = 5;
 
-// Escape leaves the dialog open: a name is always asked for.
+// Escape leaves the dialog open: a name is always asked for. F10, the
+// game's quit key, still quits: the dialog closes without OK and every
+// window of the game closes behind it.
 class NameDialog : public QDialog {
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Escape) {
             event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_F10) {
+            event->accept();
+            reject();
+            QApplication::closeAllWindows();
             return;
         }
         QDialog::keyPressEvent(event);

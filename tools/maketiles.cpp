@@ -45,8 +45,8 @@ constexpr SnakeLook kGreenSnake{0x1c4510, 0x3d8a27, 0x62bb3a, 0xb2ea82, 0x2e6b1d
 constexpr SnakeLook kBlueSnake{0x15255e, 0x2d55b3, 0x4b86e4, 0xa6ccff, 0xf0b52e, 0xffe28a};
 
 constexpr QRgb kSand = 0xeed9a2;
-constexpr QRgb kSandDark = 0xd9bf82;
-constexpr QRgb kSandLight = 0xf8ebc3;
+constexpr QRgb kSandDark = 0xe0c890;
+constexpr QRgb kSandLight = 0xf4e4b8;
 
 constexpr QRgb kEyeWhite = 0xffffff;
 constexpr QRgb kEyeRim = 0x14200e;
@@ -141,7 +141,7 @@ int grain(int x, int y)
 // ---------------------------------------------------------------------------
 // Sand
 
-// The sand under everything. Grain varies per pixel and the specks stay away
+// The sand under everything. Grain varies per pixel and the flecks stay away
 // from the edges, so the tile repeats without seams.
 QImage sandTile()
 {
@@ -153,12 +153,12 @@ QImage sandTile()
             image.setPixel(x, y, qRgb(base.red() + d, base.green() + d, base.blue() + d));
         }
     paintOn(image, [](QPainter& p) {
-        struct Speck { double x, y, r; QRgb c; };
-        constexpr Speck specks[] = {
+        struct Fleck { double x, y, r; QRgb c; };
+        constexpr Fleck flecks[] = {
             {3.5, 3.0, 0.7, kSandDark},  {11.5, 5.5, 0.6, kSandLight}, {6.0, 11.5, 0.8, kSandDark},
             {13.0, 12.5, 0.6, kSandDark}, {2.5, 9.0, 0.5, kSandLight}, {9.0, 8.5, 0.45, kSandDark},
         };
-        for (const Speck& s : specks)
+        for (const Fleck& s : flecks)
             disc(p, {s.x, s.y}, s.r, rgb(s.c));
     });
     return image;
@@ -278,61 +278,83 @@ void drawTail(QPainter& p, const SnakeLook& s)
 
 void drawEye(QPainter& p, QPointF at)
 {
-    disc(p, at, 2.3, rgb(kEyeRim));
-    disc(p, at, 1.6, rgb(kEyeWhite));
-    disc(p, at + QPointF(0.7, 0), 1.0, rgb(kPupil));
-    disc(p, at + QPointF(0.9, -0.4), 0.35, rgb(kEyeWhite));
+    disc(p, at, 2.6, rgb(kEyeRim));
+    disc(p, at, 2.05, rgb(kEyeWhite));
+    disc(p, at + QPointF(1.0, 0), 0.95, rgb(kPupil));
 }
 
-// Head that has just moved right: the neck joins the body on the left.
+// Head that has just moved right: the neck joins the body on the left, the
+// head widens past the body and ends in a round snout.
 void drawHead(QPainter& p, const SnakeLook& s)
 {
     QPainterPath tongue;
     tongue.moveTo(13, 8);
     tongue.lineTo(15, 8);
-    tongue.lineTo(16.5, 6.8);
+    tongue.lineTo(15.8, 7.0);
     tongue.moveTo(15, 8);
-    tongue.lineTo(16.5, 9.2);
+    tongue.lineTo(15.8, 9.0);
     p.setPen(QPen(rgb(kTongue), 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(tongue);
 
     QPainterPath neck;
-    neck.addRect(QRectF(-4, kTubeTop, 12, kTubeWidth));
+    neck.addRect(QRectF(-4, kTubeTop, 10, kTubeWidth));
     QPainterPath skull;
-    skull.addEllipse(QPointF(8.3, 8), 6.2, 6.9);
+    skull.moveTo(3.0, 2.2);
+    skull.cubicTo(5.0, 0.2, 9.5, 0.2, 12.2, 2.4);
+    skull.cubicTo(15.6, 4.8, 15.6, 11.2, 12.2, 13.6);
+    skull.cubicTo(9.5, 15.8, 5.0, 15.8, 3.0, 13.8);
+    skull.closeSubpath();
     const QPainterPath head = neck.united(skull).simplified();
     paintTube(p, head, straightTubeBrush(s));
     outlineInside(p, head, rgb(s.outline), kSnakeOutlineWidth);
 
-    disc(p, {13.2, 6.8}, 0.45, rgb(s.outline));
-    disc(p, {13.2, 9.2}, 0.45, rgb(s.outline));
-    drawEye(p, {9.6, 4.3});
-    drawEye(p, {9.6, 11.7});
+    disc(p, {13.4, 6.8}, 0.5, rgb(s.outline));
+    disc(p, {13.4, 9.2}, 0.5, rgb(s.outline));
+    drawEye(p, {8.6, 4.4});
+    drawEye(p, {8.6, 11.6});
 }
 
-// How each snake cell code is drawn from the four basic pieces.
+// The sides of a cell through which the snake passes.
+enum Side { Left = 1, Right = 2, Up = 4, Down = 8 };
+
+// How each snake cell code is drawn from the four basic pieces, and on which
+// sides it joins the rest of the snake.
 struct SnakePiece {
     void (*draw)(QPainter&, const SnakeLook&);
     double degrees;
     bool mirrorX, mirrorY;
+    int joins;
 };
 const std::array<SnakePiece, 14> kSnakePieces{{
-    {drawHead, 0, true, false},     // 0 moved left
-    {drawHead, 0, false, false},    // 1 moved right
-    {drawHead, 90, false, false},   // 2 moved down
-    {drawHead, -90, false, false},  // 3 moved up
-    {drawTail, 0, false, false},    // 4 joined on the right
-    {drawTail, 0, true, false},     // 5 joined on the left
-    {drawTail, -90, false, false},  // 6 joined above
-    {drawTail, 90, false, false},   // 7 joined below
-    {drawStraight, 0, false, false},   // 8 left-right
-    {drawStraight, 90, false, false},  // 9 up-down
-    {drawCorner, 0, false, false},     // 10 right-down
-    {drawCorner, 0, true, false},      // 11 left-down
-    {drawCorner, 0, false, true},      // 12 right-up
-    {drawCorner, 180, false, false},   // 13 left-up
+    {drawHead, 0, true, false, Right},          // 0 moved left
+    {drawHead, 0, false, false, Left},          // 1 moved right
+    {drawHead, 90, false, false, Up},           // 2 moved down
+    {drawHead, -90, false, false, Down},        // 3 moved up
+    {drawTail, 0, false, false, Right},         // 4 joined on the right
+    {drawTail, 0, true, false, Left},           // 5 joined on the left
+    {drawTail, -90, false, false, Up},          // 6 joined above
+    {drawTail, 90, false, false, Down},         // 7 joined below
+    {drawStraight, 0, false, false, Left | Right},  // 8
+    {drawStraight, 90, false, false, Up | Down},    // 9
+    {drawCorner, 0, false, false, Right | Down},    // 10
+    {drawCorner, 0, true, false, Left | Down},      // 11
+    {drawCorner, 0, false, true, Right | Up},       // 12
+    {drawCorner, 180, false, false, Left | Up},     // 13
 }};
+
+// The tight inner curve of a corner is antialiased a little differently from a
+// straight edge, so on every joined side the outermost pixel line is taken
+// from the straight body. Then any two pieces meet without even a faint seam.
+void matchJoinedEdges(QImage& tile, int joins, const QImage& across, const QImage& down)
+{
+    QPainter p(&tile);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (joins & Left) p.drawImage(0, 0, across, 0, 0, 1, kTile);
+    if (joins & Right) p.drawImage(kTile - 1, 0, across, kTile - 1, 0, 1, kTile);
+    if (joins & Up) p.drawImage(0, 0, down, 0, 0, kTile, 1);
+    if (joins & Down) p.drawImage(0, kTile - 1, down, 0, kTile - 1, kTile, 1);
+}
 
 // ---------------------------------------------------------------------------
 // Foods, one per level. Each sits on a soft shadow.
@@ -410,9 +432,9 @@ void drawBanana(QPainter& p)
 {
     foodShadow(p, 5.5);
     QPainterPath banana;
-    banana.moveTo(2.0, 5.0);
-    banana.cubicTo(2.5, 13.0, 11.5, 14.5, 14.6, 5.4);
-    banana.cubicTo(11.0, 10.2, 5.5, 10.0, 3.6, 4.4);
+    banana.moveTo(1.6, 4.6);
+    banana.cubicTo(1.6, 14.2, 12.6, 15.0, 14.8, 5.0);
+    banana.cubicTo(11.6, 9.0, 6.0, 9.2, 3.8, 3.8);
     banana.closeSubpath();
     QLinearGradient g(0, 6, 0, 14);
     g.setColorAt(0, rgb(0xfff29a));
@@ -424,12 +446,12 @@ void drawBanana(QPainter& p)
     // the stalk and the dark tip
     p.setPen(QPen(rgb(0x5a3a0a), 1.6, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(14.4, 5.5), QPointF(15.1, 3.8));
-    disc(p, {2.6, 4.7}, 0.9, rgb(0x4a300a));
+    disc(p, {2.6, 4.3}, 1.0, rgb(0x4a300a));
     p.setPen(QPen(QColor(255, 255, 230, 180), 0.8, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     QPainterPath shine;
-    shine.moveTo(4.3, 8.2);
-    shine.quadTo(7.5, 11.6, 11.0, 10.2);
+    shine.moveTo(4.0, 8.0);
+    shine.quadTo(7.5, 11.4, 11.4, 9.6);
     p.drawPath(shine);
 }
 
@@ -657,11 +679,11 @@ constexpr Pattern kRetroBrick{"bbbbbbbm", "BBBBBBBm", "BBBBBBBm", "mmmmmmmm",
 constexpr Pattern kRetroBody{".dddddd.", "dSSSSSSd", "dSssSSSd", "dSsSSSSd",
                              "dSSSSdSd", "dSSSddSd", "dSSSSSSd", ".dddddd."};
 constexpr Pattern kRetroHead{".dSSSSd.", "dSSSSSSd", "SwwSSwwS", "SwkSSkwS",
-                             "SSSSSSSS", "SSsSSsSS", "dSSSSSSd", ".dSddSd."};
+                             "SSSSSSSS", "SSdSSdSS", "dSSSSSSd", ".dddddd."};
 constexpr std::array<Pattern, 5> kRetroFoods{{
     {"....t...", "...t.tt.", ".FFtFFF.", "FfFFFFFF", "FfFFFFFF", "FFFFFFFF", ".FFFFFF.", "..FF.FF."},  // apple
-    {"......t.", ".....tt.", "....t.t.", "...t..t.", ".FFt.FFF", "FfFFFfFF", "FFFFFFFF", ".FF..FF."},  // cherries
-    {"......t.", "......F.", ".....FF.", "F...FFf.", "FF.FFFf.", "FFFFFf..", ".FFFF...", "..FF...."},  // banana
+    {".....t..", "....tt..", "...t..t.", "..t...t.", ".FF..FF.", "FfFFFfFF", "FFFFFFFF", ".FF..FF."},  // cherries
+    {"........", ".......t", "F.....Ft", "Ff...FF.", "fFFFFFF.", ".fFFFF..", "..FFF...", "........"},  // banana
     {"..FFFF..", ".FfFFfF.", "FFFFFFFF", "FfFFFFfF", "FFFFFFFF", "..tttt..", "..tttt..", ".tttttt."},  // mushroom
     {"....t...", "...t....", ".FfFfFf.", ".FFFFFF.", "..FfFf..", "..FFFF..", "...Ff...", "...FF..."},  // grapes
 }};
@@ -713,6 +735,9 @@ QImage snakeSheet(const SnakeLook& look)
     for (const SnakePiece& piece : kSnakePieces)
         tiles.push_back(onSand([&](QPainter& p) { piece.draw(p, look); },
                                turn(piece.degrees, piece.mirrorX, piece.mirrorY)));
+    const QImage across = tiles[8], down = tiles[9];
+    for (std::size_t n = 0; n < kSnakePieces.size(); ++n)
+        matchJoinedEdges(tiles[n], kSnakePieces[n].joins, across, down);
     for (auto food : kFoods)
         tiles.push_back(onSand(food));
     tiles.push_back(sand());
@@ -752,7 +777,6 @@ struct Cell { int x, y; };
 // Snake cell codes from a list of cells, tail first.
 std::vector<int> snakeCodes(const std::vector<Cell>& cells)
 {
-    enum { Left = 1, Right = 2, Up = 4, Down = 8 };
     const auto side = [](Cell from, Cell to) {
         if (to.x < from.x) return Left;
         if (to.x > from.x) return Right;
@@ -809,9 +833,11 @@ QImage preview(const QImage& snake1, const QImage& snake2, const QImage& terrain
     };
     const Cell foods[5] = {{8, 3}, {10, 6}, {15, 11}, {20, 3}, {21, 11}};
 
+    // the raw sheets on top, then the field in the toon look, then in the retro look
     const int fieldW = W * kTile, fieldH = H * kTile;
-    QImage out(std::max(fieldW, snake1.width() + 8 + retro.width()), 3 * kTile + retro.height() + 2 * fieldH + 32,
-               QImage::Format_RGB32);
+    const int toonY = std::max(3 * kTile + 8, retro.height()) + 8;
+    const int retroY = toonY + fieldH + 8;
+    QImage out(std::max(fieldW, snake1.width() + 8 + retro.width()), retroY + fieldH, QImage::Format_RGB32);
     out.fill(0xff505050);
     QPainter p(&out);
     p.drawImage(0, 0, snake1);
@@ -819,8 +845,6 @@ QImage preview(const QImage& snake1, const QImage& snake2, const QImage& terrain
     p.drawImage(0, 2 * kTile + 8, terrain);
     p.drawImage(snake1.width() + 8, 0, retro);
 
-    const int toonY = std::max(3 * kTile + 8, retro.height()) + 8;
-    const int retroY = toonY + fieldH + 8;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const int mask = (hedgeAt[y][x] ? UpperLeft : 0) | (hedgeAt[y][x + 1] ? UpperRight : 0) |
@@ -830,7 +854,7 @@ QImage preview(const QImage& snake1, const QImage& snake2, const QImage& terrain
                 if (kTerrainMasks[i] == mask)
                     n = i;
             if (mask == AllCorners)
-                n = (x * 7 + y * 13) % 9 < 4 ? 13 + (x + y) % 4 : kPlainHedge;
+                n = (x * 7 + y * 13) % 11 == 0 ? 13 + (x + y) % 4 : kPlainHedge;
             p.drawImage(x * kTile, toonY + y * kTile, toonTile(terrain, n));
             p.fillRect(x * kTile, retroY + y * kTile, kTile, kTile, Qt::black);
             if (n != kFloorTerrain)

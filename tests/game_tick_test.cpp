@@ -1,0 +1,563 @@
+// One step of play: what the snake does, what the player hears and how the
+// points are counted up when an attempt ends.
+
+#include "support/Fixture.h"
+
+#include <algorithm>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Everything here is private to this file.
+namespace {
+
+// A table case prints as its name in test reports.
+template <class Case>
+    requires requires(const Case &c) { std::string(c.name); }
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+constexpr int KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyEscape = 27;
+
+// A row of floor with the given characters at the given columns.
+QString Row(std::initializer_list<std::pair<int, char>> cells)
+{
+    QString row(FieldWidth, QLatin1Char(' '));
+    for (const auto &[x, c] : cells)
+        row[x] = QLatin1Char(c);
+    return row;
+}
+
+// Level rows with `rows` laid from line `top` down, floor above.
+QStringList RowsFrom(int top, const QStringList &rows)
+{
+    QStringList all;
+    for (int y = 0; y < top; ++y)
+        all << QString();
+    return all + rows;
+}
+
+// The snake starts on row 12 with its head on column 10, heading right.
+QStringList StartRow(std::initializer_list<std::pair<int, char>> cells)
+{
+    return RowsFrom(12, {Row(cells)});
+}
+
+struct Cell {
+    int x, y;
+    bool operator==(const Cell &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Cell &cell)
+{
+    return out << "(" << cell.x << "," << cell.y << ")";
+}
+
+std::vector<std::string> Strings(std::initializer_list<const char *> items)
+{
+    return {items.begin(), items.end()};
+}
+
+class GameTickTest : public FormTest {
+protected:
+    // Writes the same field into every level file, then starts a game and
+    // forgets what the start itself logged and played.
+    TForm1 &StartGame(const QStringList &rows, int players = 1)
+    {
+        for (int n = 1; n <= 5; ++n)
+            dir.WriteLevel(n, rows);
+        TForm1 &f = MakeForm();
+        if (players == 2)
+            f.N2Joueurs1Click();
+        f.NouvellePartie1Click();
+        Forget();
+        return f;
+    }
+
+    void Forget()
+    {
+        system.log.clear();
+        sound.played.clear();
+        pumps.clear();
+    }
+
+    // One timer event, a timer interval after the previous one.
+    void Step()
+    {
+        system.now += static_cast<uint32_t>(form->Timer1->Interval());
+        form->Timer1Timer();
+    }
+
+    // One timer event at the moment the clock reads `clock`.
+    void TickAtClock(int32_t clock)
+    {
+        system.now = form->StartTick + static_cast<uint32_t>(clock - form->TimeBase) * 10u;
+        form->Timer1Timer();
+    }
+
+    Cell Head() const
+    {
+        TSegment head;
+        form->Serpent->Head(head);
+        return {head.X, head.Y};
+    }
+
+    // What the player could see at each pump from now on.
+    struct PumpView {
+        int32_t points;
+        bool timerOn;
+        bool ohnoHeard;
+        Cell head;
+        TCellCode lastFoodCell; // Grid at column 11 of the start row
+    };
+    std::vector<PumpView> pumps;
+
+    void WatchPumps()
+    {
+        system.onPump = [this] {
+            const bool ohno = std::find(sound.played.begin(), sound.played.end(), "ohno sync") != sound.played.end();
+            pumps.push_back({form->GetPoints(form->CurrentPlayer), form->Timer1->Enabled(), ohno, Head(),
+                             form->Grid[11][12]});
+        };
+    }
+
+    // The pump views taken just before each pause of the given length.
+    std::vector<PumpView> ViewsBeforePauses(const std::string &pause) const
+    {
+        std::vector<PumpView> views;
+        size_t pump = 0;
+        for (size_t i = 0; i < system.log.size(); ++i) {
+            if (system.log[i] != "pump")
+                continue;
+            if (i + 1 < system.log.size() && system.log[i + 1] == pause && pump < pumps.size())
+                views.push_back(pumps[pump]);
+            ++pump;
+        }
+        return views;
+    }
+};
+
+template <class Case>
+class GameTickCases : public GameTickTest, public ::testing::WithParamInterface<Case> {};
+
+// ---- One step from the start, on different fields ----
+
+struct StepCase {
+    const char *name;
+    QStringList field;
+    int key; // 0: none pressed
+    std::vector<std::string> heard;
+    Cell head;
+    int32_t lives;
+    int foodEaten;
+    bool halted;
+};
+
+using GameTickOneStep = GameTickCases<StepCase>;
+
+// Every step is heard: a move (even a halt), an eat instead of a move, a
+// bite as a blocking "oh no" followed by the next level start.
+TEST_P(GameTickOneStep, PlaysTheEffectOfWhatTheSnakeMeetsAndMovesAccordingly)
+{
+    const StepCase &c = GetParam();
+    TForm1 &f = StartGame(c.field);
+    const int foodBefore = f.FoodLeft;
+    const TGrid gridBefore = f.Grid;
+    if (c.key != 0)
+        f.FormKeyDown(c.key);
+    Step();
+
+    EXPECT_EQ(sound.played, c.heard);
+    EXPECT_EQ(Head(), c.head);
+    EXPECT_EQ(f.GetLives(0), c.lives);
+    EXPECT_EQ(foodBefore - f.FoodLeft, c.foodEaten);
+    EXPECT_EQ(f.Mode, ModePlay);
+    if (c.halted) {
+        EXPECT_TRUE(f.Grid == gridBefore) << "a halted snake leaves the field as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameTick, GameTickOneStep,
+    ::testing::Values(
+        StepCase{"FreeFloor", StartRow({{10, 'S'}, {30, 'P'}}), 0, Strings({"move async"}), {11, 12}, 3, 0, false},
+        StepCase{"WallAheadHalts", StartRow({{10, 'S'}, {11, '0'}, {30, 'P'}}), 0, Strings({"move async"}), {10, 12}, 3, 0,
+                 true},
+        StepCase{"FieldEdgeHalts", StartRow({{5, 'P'}, {36, 'S'}}), 0, Strings({"move async"}), {36, 12}, 3, 0, true},
+        StepCase{"FoodAheadIsEaten", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 0, Strings({"eat async"}), {11, 12}, 3, 1,
+                 false},
+        StepCase{"TurnOntoTheNeckBites", StartRow({{10, 'S'}, {30, 'P'}}), KeyLeft, Strings({"ohno sync", "power sync"}),
+                 {10, 12}, 2, 0, false},
+        StepCase{"TurnUpIsTakenAtOnce", StartRow({{10, 'S'}, {30, 'P'}}), KeyUp, Strings({"move async"}), {10, 11}, 3, 0,
+                 false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A run of free steps plays one move sound per step and nothing else.
+TEST_F(GameTickTest, EveryFreeStepPlaysOneMoveSound)
+{
+    StartGame(StartRow({{10, 'S'}, {30, 'P'}}));
+    for (int i = 1; i <= 7; ++i) {
+        Step();
+        EXPECT_EQ(Head(), (Cell{10 + i, 12}));
+    }
+    EXPECT_EQ(sound.played, std::vector<std::string>(7, "move async"));
+}
+
+// ---- Turns ----
+
+// A turn toward a wall is kept and taken at the first gap in the wall.
+TEST_F(GameTickTest, TurnTowardAWallWaitsForTheFirstGap)
+{
+    QStringList field = RowsFrom(11, {Row({{5, '0'}, {6, '0'}, {7, '0'}, {8, '0'}, {9, '0'}, {10, '0'}, {11, '0'},
+                                           {12, '0'}, {13, '0'}, {14, '0'}}),
+                                      Row({{10, 'S'}, {30, 'P'}})});
+    TForm1 &f = StartGame(field);
+    f.FormKeyDown(KeyUp);
+    for (int x = 11; x <= 15; ++x) {
+        Step();
+        EXPECT_EQ(Head(), (Cell{x, 12})) << "still under the wall";
+        EXPECT_EQ(f.PendingKey, KeyUp) << "the turn stays pending under the wall";
+        EXPECT_EQ(system.Count("flush"), 0);
+    }
+    Step();
+    EXPECT_EQ(Head(), (Cell{15, 11})) << "turned up at the first gap";
+    EXPECT_EQ(f.PendingKey, 0);
+    EXPECT_EQ(system.Count("flush"), 1) << "keys typed ahead are dropped once the turn is taken";
+    Step();
+    EXPECT_EQ(Head(), (Cell{15, 10})) << "the snake goes on upward";
+    EXPECT_EQ(f.GetLives(0), 3);
+}
+
+// Turning back onto the neck bites it: the head is drawn on the neck cell.
+TEST_F(GameTickTest, OppositeKeyBitesTheNeckAndShowsTheHeadThere)
+{
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {30, 'P'}}));
+    f.SetLives(0, 1); // the last life: the field stays as it was bitten
+    f.FormKeyDown(KeyLeft);
+    Step();
+
+    EXPECT_EQ(sound.played, Strings({"ohno sync"}));
+    EXPECT_EQ(f.GetLives(0), 0);
+    EXPECT_EQ(Head(), (Cell{9, 12}));
+    const TCellCode code = f.Grid[9][12];
+    EXPECT_LE(code, 3) << "a head code on the neck cell";
+    EXPECT_EQ(PlayPixel(9, 12), SnakeTileColor(code)) << "the head is drawn there";
+    EXPECT_EQ(f.Mode, 0) << "the last life lost ends the game";
+}
+
+struct KeysCase {
+    const char *name;
+    int first, second;
+    Cell head;
+};
+
+using GameTickTwoKeys = GameTickCases<KeysCase>;
+
+// Of two keys pressed between steps only the last one counts.
+TEST_P(GameTickTwoKeys, OnlyTheLastKeyBeforeAStepApplies)
+{
+    const KeysCase &c = GetParam();
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {30, 'P'}}));
+    f.FormKeyDown(c.first);
+    f.FormKeyDown(c.second);
+    Step();
+    EXPECT_EQ(Head(), c.head);
+    EXPECT_EQ(f.GetLives(0), 3) << "the first key never took effect";
+    EXPECT_EQ(f.PendingKey, 0);
+    Step();
+    EXPECT_EQ(Head(), (Cell{2 * c.head.x - 10, 2 * c.head.y - 12})) << "the first key is not applied later";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTick, GameTickTwoKeys,
+                         ::testing::Values(KeysCase{"UpThenDown", KeyUp, KeyDown, {10, 13}},
+                                           KeysCase{"DownThenUp", KeyDown, KeyUp, {10, 11}},
+                                           KeysCase{"BiteThenUp", KeyLeft, KeyUp, {10, 11}},
+                                           KeysCase{"UpThenStraightOn", KeyUp, KeyRight, {11, 12}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- The clock ----
+
+struct ClockCase {
+    const char *name;
+    int32_t clock;
+    bool eats;
+};
+
+using GameTickTimeOut = GameTickCases<ClockCase>;
+
+// The clock may read 9999 at most: one hundredth later the life is lost,
+// even with food right ahead, and nothing is eaten.
+TEST_P(GameTickTimeOut, AClockPast9999LosesTheLifeInsteadOfEating)
+{
+    const ClockCase &c = GetParam();
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    f.SetLives(0, 1); // the last life: the field is not reloaded
+    const uint8_t growthBefore = f.GrowPending;
+    TickAtClock(c.clock);
+
+    EXPECT_EQ(f.GameTime, c.clock);
+    if (c.eats) {
+        EXPECT_EQ(sound.played, Strings({"eat async"}));
+        EXPECT_EQ(f.FoodLeft, 1);
+        EXPECT_EQ(f.GetLives(0), 1);
+        EXPECT_EQ(Head(), (Cell{11, 12}));
+        EXPECT_EQ(f.Mode, ModePlay);
+    } else {
+        EXPECT_EQ(sound.played, Strings({"ohno sync"}));
+        EXPECT_EQ(f.FoodLeft, 2);
+        EXPECT_EQ(f.Grid[11][12], f.Level + 13) << "the food ahead is still there";
+        EXPECT_EQ(Head(), (Cell{10, 12}));
+        EXPECT_EQ(f.GrowPending, growthBefore);
+        EXPECT_EQ(f.GetLives(0), 0);
+        EXPECT_EQ(f.GetPoints(0), 0) << "no food eaten, no bonus";
+        EXPECT_EQ(system.Count("sleep 300"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTick, GameTickTimeOut,
+                         ::testing::Values(ClockCase{"At9999TheFoodIsEaten", 9999, true},
+                                           ClockCase{"At10000TheLifeIsLost", 10000, false},
+                                           ClockCase{"LongAfter", 25000, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Escape held ----
+
+struct EscapeCase {
+    const char *name;
+    int32_t clock;
+};
+
+using GameTickEscapeHeld = GameTickCases<EscapeCase>;
+
+// While Escape is held a step only reads the clock: no move, no turn, no
+// sound, and not even a life lost to the clock.
+TEST_P(GameTickEscapeHeld, NothingMovesWhileEscapeIsHeld)
+{
+    const EscapeCase &c = GetParam();
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    const TGrid gridBefore = f.Grid;
+    f.FormKeyDown(KeyUp);
+    system.keysDown.insert(KeyEscape);
+    TickAtClock(c.clock);
+
+    EXPECT_EQ(f.GameTime, c.clock);
+    EXPECT_EQ(Head(), (Cell{10, 12}));
+    EXPECT_TRUE(f.Grid == gridBefore);
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_EQ(system.log, Strings({"pump"}));
+    EXPECT_EQ(f.PendingKey, KeyUp) << "the turn is still to come";
+    EXPECT_EQ(f.GetLives(0), 3);
+    EXPECT_EQ(f.FoodLeft, 2);
+    EXPECT_EQ(f.Mode, ModePlay);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTick, GameTickEscapeHeld,
+                         ::testing::Values(EscapeCase{"InTime", 500}, EscapeCase{"PastTheTimeLimit", 10500}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Food count-up after a life lost ----
+
+struct FoodCase {
+    const char *name;
+    int eaten;
+    std::vector<int32_t> steps; // the points shown at each pause
+};
+
+using GameTickFoodCountUp = GameTickCases<FoodCase>;
+
+// The food eaten in the lost attempt is counted up one food at a time, with
+// a pause of 300 ms each, after the "oh no" and with the game stopped.
+TEST_P(GameTickFoodCountUp, CountsTheFoodOfTheLostAttemptWithAPauseEach)
+{
+    const FoodCase &c = GetParam();
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}, {13, 'P'}, {30, 'P'}}));
+    for (int i = 0; i < c.eaten; ++i)
+        Step();
+    ASSERT_EQ(sound.Count("eat async"), c.eaten);
+    Forget();
+    WatchPumps();
+    f.FormKeyDown(KeyLeft); // bites the neck
+    Step();
+
+    EXPECT_EQ(f.GetLives(0), 2);
+    EXPECT_EQ(system.Count("sleep 300"), c.eaten);
+    const auto views = ViewsBeforePauses("sleep 300");
+    std::vector<int32_t> shown;
+    for (const PumpView &view : views) {
+        shown.push_back(view.points);
+        EXPECT_TRUE(view.ohnoHeard) << "the count-up follows the \"oh no\"";
+        EXPECT_FALSE(view.timerOn) << "the game is stopped during the count-up";
+    }
+    EXPECT_EQ(shown, c.steps);
+    EXPECT_EQ(f.GetPoints(0), c.steps.empty() ? 0 : c.steps.back());
+    EXPECT_EQ(f.lblPoints1->Caption(), QString::number(f.GetPoints(0)));
+    EXPECT_EQ(system.TotalSleep(), 300 * c.eaten + 1200) << "count-up pauses, then the countdown";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTick, GameTickFoodCountUp,
+                         ::testing::Values(FoodCase{"NoFood", 0, {}}, FoodCase{"OneFood", 1, {6}},
+                                           FoodCase{"TwoFood", 2, {6, 21}}, FoodCase{"ThreeFood", 3, {6, 21, 63}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct ExtraLifeCase {
+    const char *name;
+    int32_t pointsBefore;
+    int eaten;
+    int32_t livesAfter; // of 3, one lost
+};
+
+using GameTickExtraLife = GameTickCases<ExtraLifeCase>;
+
+// Reaching 80000, 130000 or 150000 points during a count-up gives a life.
+TEST_P(GameTickExtraLife, ReachingAnExtraLifeScoreDuringTheFoodCountUpGivesALife)
+{
+    const ExtraLifeCase &c = GetParam();
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}, {13, 'P'}, {30, 'P'}}));
+    for (int i = 0; i < c.eaten; ++i)
+        Step();
+    f.SetPoints(0, c.pointsBefore);
+    f.FormKeyDown(KeyLeft);
+    Step();
+    EXPECT_EQ(f.GetLives(0), c.livesAfter);
+    EXPECT_EQ(f.LblVies1->Caption(), QString::number(c.livesAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTick, GameTickExtraLife,
+                         ::testing::Values(ExtraLifeCase{"JustShortOf80000", 79993, 1, 2},
+                                           ExtraLifeCase{"Exactly80000", 79994, 1, 3},
+                                           ExtraLifeCase{"Past80000", 79995, 1, 3},
+                                           ExtraLifeCase{"Already80000", 80000, 1, 2},
+                                           ExtraLifeCase{"Past130000OnTheSecondFood", 129990, 3, 3},
+                                           ExtraLifeCase{"Past150000", 149990, 2, 3},
+                                           ExtraLifeCase{"BeyondTheLastScore", 150000, 3, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Level completed ----
+
+struct LevelCase {
+    const char *name;
+    int32_t levelsDone;
+    int32_t clock;
+    int32_t pointsBefore;
+    std::vector<int32_t> pauses; // the points shown at each pause
+    int countUpSteps;
+    int32_t livesAfter;
+};
+
+using GameTickLevelCompleted = GameTickCases<LevelCase>;
+
+// Eating the last food counts the time left up into points, pausing at every
+// multiple of 500, then the same player goes on to the next level.
+TEST_P(GameTickLevelCompleted, CountsTheTimeLeftThenStartsTheNextLevelForTheSamePlayer)
+{
+    const LevelCase &c = GetParam();
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}}), 2);
+    if (c.levelsDone != 0) {
+        f.SetLevelsDone(0, c.levelsDone);
+        f.StartLevel();
+    }
+    f.SetPoints(0, c.pointsBefore);
+    Forget();
+    WatchPumps();
+    TickAtClock(c.clock);
+
+    EXPECT_EQ(sound.played, Strings({"eat async", "power sync"}));
+    EXPECT_EQ(system.Count("sleep 300"), static_cast<int>(c.pauses.size()));
+    std::vector<int32_t> shown;
+    for (const PumpView &view : ViewsBeforePauses("sleep 300")) {
+        shown.push_back(view.points);
+        EXPECT_FALSE(view.timerOn) << "the game is stopped during the count-up";
+    }
+    EXPECT_EQ(shown, c.pauses);
+    // The step's own pump, one per count-up step, nine in the countdown.
+    EXPECT_EQ(system.Count("pump"), 1 + c.countUpSteps + 9);
+    EXPECT_EQ(f.GetPoints(0), c.pauses.back());
+    EXPECT_EQ(f.GetLives(0), c.livesAfter);
+
+    EXPECT_EQ(f.CurrentPlayer, 0) << "the same player plays on";
+    EXPECT_EQ(f.GetLevelsDone(0), c.levelsDone + 1);
+    EXPECT_EQ(f.GetLevelsDone(1), 0);
+    EXPECT_EQ(f.GetPoints(1), 0);
+    EXPECT_EQ(f.GetLives(1), 3);
+    EXPECT_EQ(f.Level, (c.levelsDone + 1) % 5 + 1);
+    EXPECT_EQ(f.FoodLeft, 1) << "the next level comes with its food";
+    EXPECT_EQ(f.Timer1->Interval(), 100 - 5 * (c.levelsDone + 1));
+    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_EQ(Head(), (Cell{10, 12}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameTick, GameTickLevelCompleted,
+    ::testing::Values(LevelCase{"FirstLevelAt9999", 0, 9999, 0, {0, 100, 200}, 1002, 3},
+                      LevelCase{"ThirdLevelAt6000", 2, 6000, 0,
+                                {0, 300, 600, 900, 1200, 1500, 1800, 2100, 2400, 2700, 3000}, 5001, 3},
+                      LevelCase{"Reaching80000GivesALife", 0, 9999, 79900, {79900, 80000, 80100}, 1002, 4}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The last food is eaten like any other: the snake is seen on it while the
+// time is counted up.
+// Eating the last food ends the level at once: the old snake never enters
+// that cell, and the growth it earned goes to the next level's snake.
+TEST_F(GameTickTest, TheLastFoodEndsTheLevelBeforeTheSnakeEntersIt)
+{
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}}));
+    WatchPumps();
+    TickAtClock(9000);
+    const auto views = ViewsBeforePauses("sleep 300");
+    ASSERT_FALSE(views.empty());
+    EXPECT_EQ(views.front().head, (Cell{10, 12}));
+    EXPECT_EQ(int(views.front().lastFoodCell), 14) << "the food stays in its cell during the count-up";
+    EXPECT_EQ(f.GetLevelsDone(0), 1);
+    EXPECT_EQ(f.Serpent->Count(), 9);
+    EXPECT_EQ(f.GrowPending, 3);
+}
+
+// ---- Growth ----
+
+struct GrowthCase {
+    const char *name;
+    enum { LifeLostToTheClock, LifeLostToABite, GameAbandoned } end;
+    std::vector<int> lengths; // after each of three steps in the next attempt
+};
+
+using GameTickGrowth = GameTickCases<GrowthCase>;
+
+// Growth still owed when an attempt ends is kept for the next attempt, even
+// in the next game.
+TEST_P(GameTickGrowth, GrowthOwedCarriesOverToTheNextAttempt)
+{
+    const GrowthCase &c = GetParam();
+    TForm1 &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    Step(); // eats: three moves keep the tail, this one included
+    ASSERT_EQ(f.Serpent->Count(), 10);
+    switch (c.end) {
+    case GrowthCase::LifeLostToTheClock: TickAtClock(12000); break;
+    case GrowthCase::LifeLostToABite:
+        f.FormKeyDown(KeyLeft);
+        Step();
+        break;
+    case GrowthCase::GameAbandoned:
+        f.FormKeyDown(KeyEscape);
+        f.NouvellePartie1Click();
+        break;
+    }
+    ASSERT_EQ(f.Serpent->Count(), 9) << "every attempt starts with 9 segments";
+    f.FormKeyDown(KeyUp); // away from the food, onto bare floor
+    std::vector<int> lengths;
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        lengths.push_back(f.Serpent->Count());
+    }
+    EXPECT_EQ(lengths, c.lengths);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTick, GameTickGrowth,
+                         ::testing::Values(GrowthCase{"LifeLostToTheClock", GrowthCase::LifeLostToTheClock, {10, 11, 11}},
+                                           GrowthCase{"BiteMoveUsesOne", GrowthCase::LifeLostToABite, {10, 10, 10}},
+                                           GrowthCase{"NextGame", GrowthCase::GameAbandoned, {10, 11, 11}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

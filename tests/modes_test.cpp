@@ -1,0 +1,611 @@
+// Starting, pausing and abandoning games, the players' turns, the end of a
+// game with its records, and the intro's pages.
+
+#include "support/Fixture.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Everything here is private to this file.
+namespace {
+
+// A table case prints as its name in test reports.
+template <class Case>
+    requires requires(const Case &c) { std::string(c.name); }
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+constexpr int KeyLeft = 37, KeyUp = 38, KeyEscape = 27, KeyP = 80, KeyF1 = 112, KeyF10 = 121, KeyF12 = 123;
+
+// The snake starts on row 12 with its head on column 10, heading right;
+// the given characters are laid on that row.
+QStringList StartRow(std::initializer_list<std::pair<int, char>> cells)
+{
+    QString row(FieldWidth, QLatin1Char(' '));
+    for (const auto &[x, c] : cells)
+        row[x] = QLatin1Char(c);
+    QStringList rows;
+    for (int y = 0; y < 12; ++y)
+        rows << QString();
+    return rows << row;
+}
+
+struct Cell {
+    int x, y;
+    bool operator==(const Cell &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Cell &cell)
+{
+    return out << "(" << cell.x << "," << cell.y << ")";
+}
+
+const QString RecordCaption = QStringLiteral("C'est un nouveau record !");
+const QString Player1Prompt = QStringLiteral("Joueur 1, quel est votre nom ?");
+const QString Player2Prompt = QStringLiteral("Joueur 2, quel est votre nom ?");
+
+class ModesTest : public FormTest {
+protected:
+    TForm1 &Open(const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), int players = 1)
+    {
+        for (int n = 1; n <= 5; ++n)
+            dir.WriteLevel(n, field);
+        TForm1 &f = MakeForm();
+        if (players == 2)
+            f.N2Joueurs1Click();
+        return f;
+    }
+
+    void Forget()
+    {
+        system.log.clear();
+        sound.played.clear();
+    }
+
+    void Step()
+    {
+        system.now += static_cast<uint32_t>(form->Timer1->Interval());
+        form->Timer1Timer();
+    }
+
+    // The current player runs out of time: a life lost, no food eaten.
+    void RunOutOfTime()
+    {
+        system.now = form->StartTick + static_cast<uint32_t>(10000 - form->TimeBase) * 10u;
+        form->Timer1Timer();
+    }
+
+    Cell Head() const
+    {
+        TSegment head;
+        form->Serpent->Head(head);
+        return {head.X, head.Y};
+    }
+
+    bool GameMenuEnabled() const
+    {
+        return form->NouvellePartie1->isEnabled() && form->N1Joueur1->isEnabled() && form->N2Joueurs1->isEnabled();
+    }
+
+    bool GameMenuDisabled() const
+    {
+        return !form->NouvellePartie1->isEnabled() && !form->N1Joueur1->isEnabled() && !form->N2Joueurs1->isEnabled();
+    }
+
+    std::vector<std::pair<QString, int32_t>> HallOfFame() const
+    {
+        std::vector<std::pair<QString, int32_t>> table;
+        for (int k = 0; k < RankedScores; ++k)
+            table.emplace_back(form->HallOfFame[k].Name, form->HallOfFame[k].Points);
+        return table;
+    }
+
+    QByteArray ScoresFile() const
+    {
+        QFile file(dir.File(QStringLiteral("scores.txt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+template <class Case>
+class ModesCases : public ModesTest, public ::testing::WithParamInterface<Case> {};
+
+// ---- A new game ----
+
+struct NewGameCase {
+    const char *name;
+    int players;
+    int32_t player2Lives;
+    bool player2LabelsShown;
+};
+
+using ModesNewGame = ModesCases<NewGameCase>;
+
+// A new game starts from nothing, whatever the last one left: no points,
+// the starting lives, the first level, player 1 to play.
+TEST_P(ModesNewGame, ANewGameResetsBothPlayersAndLocksThePlayerMenu)
+{
+    const NewGameCase &c = GetParam();
+    TForm1 &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), c.players);
+    f.NouvellePartie1Click();
+    // Leave a played-in game behind: points, a completed level, player 2 on.
+    f.SetPoints(0, 1234);
+    f.SetPoints(1, 567);
+    f.SetLevelsDone(0, 3);
+    f.SetLevelsDone(1, 2);
+    f.SetLives(0, 1);
+    f.CurrentPlayer = 1;
+    f.FormKeyDown(KeyUp);
+    f.FormKeyDown(KeyEscape);
+    ASSERT_EQ(f.Mode, 0);
+    ASSERT_TRUE(GameMenuEnabled());
+
+    f.FormKeyDown(KeyUp); // pressed in the intro, forgotten by the new game
+    f.NouvellePartie1Click();
+    EXPECT_EQ(f.Mode, ModePlay);
+    EXPECT_TRUE(GameMenuDisabled());
+    EXPECT_EQ(f.CurrentPlayer, 0);
+    EXPECT_EQ(f.GetPoints(0), 0);
+    EXPECT_EQ(f.GetPoints(1), 0);
+    EXPECT_EQ(f.lblPoints1->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(f.lblPoints2->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(f.GetLives(0), 3);
+    EXPECT_EQ(f.GetLives(1), c.player2Lives);
+    EXPECT_EQ(f.LblVies1->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(f.LblVies2->Caption(), QString::number(c.player2Lives));
+    EXPECT_EQ(f.GetLevelsDone(0), 0);
+    EXPECT_EQ(f.GetLevelsDone(1), 0);
+    EXPECT_EQ(f.Level, 1);
+    EXPECT_EQ(f.PendingKey, -1);
+    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_EQ(f.Timer1->Interval(), 100);
+    EXPECT_EQ(f.LblJ2->isHidden(), !c.player2LabelsShown);
+    EXPECT_EQ(f.LblVies2->isHidden(), !c.player2LabelsShown);
+    EXPECT_EQ(f.lblPoints2->isHidden(), !c.player2LabelsShown);
+    EXPECT_EQ(f.LblV2->isHidden(), !c.player2LabelsShown);
+
+    Step();
+    EXPECT_EQ(Head(), (Cell{11, 12})) << "a key pressed before the game is not applied";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModesNewGame,
+                         ::testing::Values(NewGameCase{"OnePlayer", 1, 0, false},
+                                           NewGameCase{"TwoPlayers", 2, 3, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Choosing one or two players shows or hides player 2's name, lives and
+// points.
+TEST_F(ModesTest, ThePlayerCountShowsOrHidesPlayerTwosLabels)
+{
+    TForm1 &f = Open();
+    const auto player2Labels = [&] {
+        return std::vector<bool>{!f.LblJ2->isHidden(), !f.LblV2->isHidden(), !f.lblPoints2->isHidden(),
+                                 !f.LblVies2->isHidden()};
+    };
+    const std::vector<bool> shown(4, true), hidden(4, false);
+    EXPECT_EQ(player2Labels(), hidden);
+    f.N2Joueurs1Click();
+    EXPECT_EQ(f.PlayerCount, 2);
+    EXPECT_EQ(player2Labels(), shown);
+    f.N1Joueur1Click();
+    EXPECT_EQ(f.PlayerCount, 1);
+    EXPECT_EQ(player2Labels(), hidden);
+}
+
+// ---- Keys during a game ----
+
+// Escape gives the game up at once: back to the intro, no record asked for,
+// the hall of fame untouched.
+TEST_F(ModesTest, EscapeAbandonsTheGameWithoutARecord)
+{
+    TForm1 &f = Open();
+    f.NouvellePartie1Click();
+    Step();
+    f.SetPoints(0, 60000);
+    const QByteArray scoresBefore = ScoresFile();
+    const auto tableBefore = HallOfFame();
+    Forget();
+    f.FormKeyDown(KeyEscape);
+
+    EXPECT_EQ(f.Mode, 0);
+    EXPECT_TRUE(askedNames.empty());
+    EXPECT_EQ(sound.Count("applause sync"), 0);
+    EXPECT_EQ(HallOfFame(), tableBefore);
+    EXPECT_EQ(ScoresFile(), scoresBefore);
+    EXPECT_TRUE(GameMenuEnabled());
+    EXPECT_FALSE(f.PanelIntro->isHidden());
+    EXPECT_TRUE(f.PaintBoxJeu->isHidden());
+    EXPECT_TRUE(f.Timer1->Enabled()) << "the intro runs";
+    EXPECT_EQ(f.Timer1->Interval(), 100);
+    const int introTicks = f.IntroTicks;
+    f.Timer1Timer();
+    EXPECT_EQ(f.IntroTicks, introTicks + 1) << "timer events now drive the intro";
+    EXPECT_EQ(Head(), (Cell{11, 12})) << "and no longer the game";
+}
+
+// P stops the game and starts it again; the clock keeps running meanwhile,
+// so the first step after the pause counts all of it.
+TEST_F(ModesTest, PPausesAndResumesWhileTheClockRunsOn)
+{
+    TForm1 &f = Open(StartRow({{10, 'S'}, {30, 'P'}}));
+    f.NouvellePartie1Click();
+    Step();
+    ASSERT_EQ(f.GameTime, 10);
+    f.FormKeyDown(KeyP);
+    EXPECT_FALSE(f.Timer1->Enabled());
+    system.now += 5000;
+    f.FormKeyDown(KeyP);
+    EXPECT_TRUE(f.Timer1->Enabled());
+    Step();
+    EXPECT_EQ(f.GameTime, 520) << "100 ms, 5 s of pause, then 100 ms";
+    EXPECT_EQ(Head(), (Cell{12, 12})) << "one step per timer event, paused or not";
+    EXPECT_EQ(f.Mode, ModePlay);
+}
+
+// P means nothing outside a game: the intro keeps running.
+TEST_F(ModesTest, POutsideAGameLeavesTheIntroRunning)
+{
+    TForm1 &f = Open();
+    ASSERT_TRUE(f.Timer1->Enabled());
+    f.FormKeyDown(KeyP);
+    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_EQ(f.Mode, 0);
+}
+
+// F10 closes the window; no timer event runs a step afterwards.
+TEST_F(ModesTest, F10ClosesTheWindow)
+{
+    TForm1 &f = Open();
+    f.NouvellePartie1Click();
+    Forget();
+    f.FormKeyDown(KeyF10);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.Timer1->Enabled());
+    f.Timer1Timer();
+    EXPECT_TRUE(system.log.empty());
+    EXPECT_EQ(Head(), (Cell{10, 12}));
+}
+
+struct StartLivesCase {
+    const char *name;
+    int key;
+    int player;
+};
+
+using ModesStartLives = ModesCases<StartLivesCase>;
+
+// F1 (player 1) and F12 (player 2) switch the starting lives between 3 and
+// 5; the game under way keeps its lives.
+TEST_P(ModesStartLives, TheStartingLivesKeyAppliesFromTheNextGame)
+{
+    const StartLivesCase &c = GetParam();
+    TForm1 &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.NouvellePartie1Click();
+    f.FormKeyDown(c.key);
+    EXPECT_EQ(f.GetLives(0), 3);
+    EXPECT_EQ(f.GetLives(1), 3);
+
+    f.FormKeyDown(KeyEscape);
+    f.NouvellePartie1Click();
+    EXPECT_EQ(f.GetLives(c.player), 5);
+    EXPECT_EQ(f.GetLives(1 - c.player), 3);
+
+    f.FormKeyDown(c.key);
+    EXPECT_EQ(f.GetLives(c.player), 5);
+    f.FormKeyDown(KeyEscape);
+    f.NouvellePartie1Click();
+    EXPECT_EQ(f.GetLives(c.player), 3) << "pressed again, back to 3";
+    EXPECT_EQ(f.GetLives(1 - c.player), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModesStartLives,
+                         ::testing::Values(StartLivesCase{"F1ForPlayer1", KeyF1, 0},
+                                           StartLivesCase{"F12ForPlayer2", KeyF12, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Turns of two players ----
+
+// Players take turns after every life lost; once one has no lives left the
+// other plays on alone, and the game ends when both are out.
+TEST_F(ModesTest, TwoPlayersAlternateAndAPlayerWithoutLivesIsSkipped)
+{
+    TForm1 &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.FormKeyDown(KeyF12); // player 2 starts with 5 lives
+    f.NouvellePartie1Click();
+    Forget();
+
+    struct Turn {
+        int loser;
+        int32_t lives1, lives2;
+        int next;
+    };
+    const Turn turns[] = {
+        {0, 2, 5, 1}, {1, 2, 4, 0}, {0, 1, 4, 1}, {1, 1, 3, 0},
+        {0, 0, 3, 1}, {1, 0, 2, 1}, {1, 0, 1, 1}, // player 1 is out: player 2 plays on
+    };
+    int levelStarts = 0;
+    for (const Turn &turn : turns) {
+        SCOPED_TRACE("player " + std::to_string(turn.loser + 1) + " loses a life");
+        ASSERT_EQ(f.CurrentPlayer, turn.loser);
+        RunOutOfTime();
+        ++levelStarts;
+        EXPECT_EQ(f.GetLives(0), turn.lives1);
+        EXPECT_EQ(f.GetLives(1), turn.lives2);
+        EXPECT_EQ(f.CurrentPlayer, turn.next);
+        EXPECT_EQ(f.Mode, ModePlay);
+        EXPECT_TRUE(f.Timer1->Enabled());
+        EXPECT_EQ(sound.Count("power sync"), levelStarts);
+    }
+    RunOutOfTime();
+    EXPECT_EQ(f.GetLives(0), 0);
+    EXPECT_EQ(f.GetLives(1), 0);
+    EXPECT_EQ(f.Mode, 0) << "both out: the game is over";
+    EXPECT_EQ(sound.Count("power sync"), levelStarts) << "no level starts after the last life";
+    EXPECT_EQ(sound.Count("ohno sync"), levelStarts + 1);
+}
+
+// In a one-player game the same player plays every life.
+TEST_F(ModesTest, OnePlayerKeepsTheTurnUntilTheGameEnds)
+{
+    TForm1 &f = Open();
+    f.NouvellePartie1Click();
+    for (int32_t lives = 2; lives >= 1; --lives) {
+        RunOutOfTime();
+        EXPECT_EQ(f.CurrentPlayer, 0);
+        EXPECT_EQ(f.GetLives(0), lives);
+        EXPECT_EQ(f.Mode, ModePlay);
+    }
+    RunOutOfTime();
+    EXPECT_EQ(f.Mode, 0);
+}
+
+// ---- Records at the end of a game ----
+
+struct RecordCase {
+    const char *name;
+    int players;
+    int32_t points1, points2;
+    std::vector<QString> names;   // typed into the dialogs
+    std::vector<QString> prompts; // the dialogs expected, in order
+    std::vector<QString> textsIn; // what each dialog opens with
+    std::vector<std::pair<QString, int32_t>> entered;
+};
+
+using ModesRecords = ModesCases<RecordCase>;
+
+// A score above the tenth of the hall of fame is a record: applause, then
+// the player's name is asked (player 1 first; player 2's dialog opens with
+// what was typed before) and the score is entered; an equal score is none.
+TEST_P(ModesRecords, EachPlayerAboveTheTenthScoreIsAskedForANameAndEntered)
+{
+    const RecordCase &c = GetParam();
+    TForm1 &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), c.players);
+    f.NouvellePartie1Click();
+    f.SetPoints(0, c.points1);
+    f.SetPoints(1, c.points2);
+    f.SetLives(0, 1);
+    f.SetLives(1, 0);
+    namesToGive = c.names;
+    const auto before = HallOfFame();
+    Forget();
+    RunOutOfTime();
+
+    EXPECT_EQ(f.Mode, 0);
+    ASSERT_EQ(askedNames.size(), c.prompts.size());
+    for (size_t i = 0; i < askedNames.size(); ++i) {
+        SCOPED_TRACE("dialog " + std::to_string(i + 1));
+        EXPECT_EQ(askedNames[i].caption, RecordCaption);
+        EXPECT_EQ(askedNames[i].prompt, c.prompts[i]);
+        EXPECT_EQ(askedNames[i].textIn, c.textsIn[i]);
+        EXPECT_EQ(askedNames[i].back, ToonsWindowColor);
+        EXPECT_EQ(askedNames[i].font, clPurple);
+    }
+    EXPECT_EQ(sound.Count("applause sync"), static_cast<int>(c.prompts.size()));
+
+    // The new entries take their places; the lowest scores drop out.
+    std::vector<std::pair<QString, int32_t>> expected = before;
+    for (const auto &entry : c.entered) {
+        auto at = std::find_if(expected.begin(), expected.end(), [&](const auto &e) { return e.second < entry.second; });
+        expected.insert(at, entry);
+        expected.pop_back();
+    }
+    EXPECT_EQ(HallOfFame(), expected);
+    for (const auto &[name, points] : c.entered) {
+        const QByteArray line = (name + QLatin1Char('=') + QString::number(points)).toLatin1();
+        EXPECT_TRUE(ScoresFile().contains(line)) << "saved: " << line.constData();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModesRecords,
+    ::testing::Values(
+        RecordCase{"BothPlayers", 2, 5000, 3000, {"Alice", "Bob"}, {Player1Prompt, Player2Prompt}, {"", "Alice"},
+                   {{"Alice", 5000}, {"Bob", 3000}}},
+        RecordCase{"SecondPlayerOnly", 2, 1000, 1001, {"Bob"}, {Player2Prompt}, {""}, {{"Bob", 1001}}},
+        RecordCase{"EqualToTheTenthIsNoRecord", 2, 1000, 1000, {}, {}, {}, {}},
+        RecordCase{"FirstPlayerOnly", 2, 1001, 1000, {"Alice"}, {Player1Prompt}, {""}, {{"Alice", 1001}}},
+        RecordCase{"OnePlayerGame", 1, 2500, 0, {"Solo"}, {Player1Prompt}, {""}, {{"Solo", 2500}}},
+        RecordCase{"ClosedWithoutOkStillEnters", 1, 4500, 0, {}, {Player1Prompt}, {""}, {{"", 4500}}},
+        RecordCase{"NoPointsNoRecord", 1, 0, 0, {}, {}, {}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Timer events that come while a sequence runs ----
+
+struct NestedCase {
+    const char *name;
+    QStringList field;
+    const char *sequenceSound; // heard when the sequence begins
+    int key;                   // pressed before the step: 0 for none
+};
+
+using ModesNestedTicks = ModesCases<NestedCase>;
+
+// P can switch the timer on in the middle of a count-up or a countdown; the
+// timer events it lets through then must not run a step inside it.
+TEST_P(ModesNestedTicks, NoStepRunsInsideACountUpOrACountdown)
+{
+    const NestedCase &c = GetParam();
+    TForm1 &f = Open(c.field);
+    const bool atGameStart = std::string(c.sequenceSound) == "power sync";
+    if (!atGameStart) {
+        f.NouvellePartie1Click();
+        Step(); // eats the food next to the head
+        if (c.key != 0)
+            f.FormKeyDown(c.key);
+    }
+    Forget();
+
+    int tries = 0;
+    size_t logBefore = 0, logAfter = 0, soundsBefore = 0, soundsAfter = 0;
+    Cell headBefore{}, headAfter{};
+    bool timerOnAfterP = false;
+    system.onPump = [&] {
+        if (tries > 0 || std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) == sound.played.end())
+            return;
+        ++tries;
+        form->FormKeyDown(KeyP);
+        timerOnAfterP = form->Timer1->Enabled();
+        logBefore = system.log.size();
+        soundsBefore = sound.played.size();
+        headBefore = Head();
+        system.now += 100;
+        form->Timer1Timer();
+        form->Timer1Timer();
+        logAfter = system.log.size();
+        soundsAfter = sound.played.size();
+        headAfter = Head();
+    };
+    if (atGameStart)
+        f.NouvellePartie1Click();
+    else
+        Step();
+
+    ASSERT_EQ(tries, 1) << "the sequence ran";
+    EXPECT_TRUE(timerOnAfterP) << "P did restart the timer";
+    EXPECT_EQ(logAfter, logBefore) << "no pump, sleep or flush from a nested step";
+    EXPECT_EQ(soundsAfter, soundsBefore) << "no sound from a nested step";
+    EXPECT_EQ(headAfter, headBefore);
+    EXPECT_EQ(f.Mode, ModePlay);
+    EXPECT_TRUE(f.Timer1->Enabled());
+
+    // Once the sequence is over, timer events run steps again.
+    system.onPump = nullptr;
+    Forget();
+    Step();
+    ASSERT_FALSE(system.log.empty());
+    EXPECT_EQ(system.log.front(), "pump");
+    EXPECT_FALSE(sound.played.empty()) << "a step runs and is heard";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModesNestedTicks,
+    ::testing::Values(NestedCase{"FoodCountUp", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft},
+                      NestedCase{"TimeCountUp", StartRow({{10, 'S'}, {11, 'P'}}), "eat async", 0},
+                      NestedCase{"Countdown", StartRow({{10, 'S'}, {30, 'P'}}), "power sync", 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- The intro ----
+
+// In the intro every 100 timer events turn the page; after the fifth page
+// the hall of fame comes back with the demo snake at its start.
+TEST_F(ModesTest, TheIntroTurnsAPageEveryHundredTicksAndStartsOverAfterFive)
+{
+    TForm1 &f = Open();
+    ASSERT_EQ(f.Mode, 0);
+    ASSERT_EQ(f.Timer1->Interval(), 100);
+    TSegment demoStart; // after the first step of the demo
+    for (int page = 1; page <= 5; ++page) {
+        for (int tick = 1; tick <= 100; ++tick) {
+            const int shownBefore = f.Mode;
+            f.Timer1Timer();
+            if (page == 1 && tick == 1) {
+                f.DemoSerpent->Head(demoStart);
+            }
+            if (tick < 100) {
+                ASSERT_EQ(f.Mode, shownBefore) << "page " << page << " tick " << tick;
+            }
+        }
+        EXPECT_EQ(f.Mode, page % 5) << "after " << page * 100 << " ticks";
+        EXPECT_EQ(f.IntroTicks, (page % 5) * 100);
+    }
+    TSegment demoHead; // after its first step since starting over
+    f.DemoSerpent->Head(demoHead);
+    EXPECT_EQ((Cell{demoHead.X, demoHead.Y}), (Cell{demoStart.X, demoStart.Y})) << "the demo snake starts over";
+    EXPECT_EQ(f.Timer1->Interval(), 100);
+    EXPECT_TRUE(sound.played.empty()) << "the intro is silent";
+}
+
+// ---- Escape in the middle of a sequence ----
+
+struct EscapeCase {
+    const char *name;
+    QStringList field;
+    const char *sequenceSound; // heard when the sequence begins
+    int key;                   // pressed before the step: 0 for none
+    int32_t lives;             // of player 1 before the step
+    int32_t levelsDone;
+    int recordDialogs;         // still asked after Escape
+    int levelStarts;           // "power" heard after Escape
+    int interval;              // of the timer once the sequence is over
+};
+
+using ModesEscapeDuringSequence = ModesCases<EscapeCase>;
+
+// Escape inside a count-up or a countdown shows the intro at once, while the
+// running sequence still goes to its end: its level start (whose timer
+// interval the intro then keeps until its cycle comes back to page 0) or its
+// record dialogs.
+TEST_P(ModesEscapeDuringSequence, EscapeShowsTheIntroAtOnceAndTheSequenceRunsToItsEnd)
+{
+    const EscapeCase &c = GetParam();
+    TForm1 &f = Open(c.field);
+    f.NouvellePartie1Click();
+    if (c.levelsDone != 0) {
+        f.SetLevelsDone(0, c.levelsDone);
+        f.StartLevel();
+    }
+    Step(); // eats the food next to the head
+    f.SetLives(0, c.lives);
+    f.SetPoints(0, 60000);
+    if (c.key != 0)
+        f.FormKeyDown(c.key);
+    Forget();
+    bool pressed = false;
+    std::vector<std::string> heardAfter;
+    system.onPump = [&] {
+        if (!pressed && std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) != sound.played.end()) {
+            pressed = true;
+            form->FormKeyDown(KeyEscape);
+            sound.played.clear();
+        }
+    };
+    Step();
+
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(f.Mode, 0);
+    EXPECT_TRUE(f.PanelIntro->isVisible());
+    EXPECT_EQ(int(askedNames.size()), c.recordDialogs);
+    EXPECT_EQ(sound.Count("applause sync"), c.recordDialogs);
+    EXPECT_EQ(sound.Count("power sync"), c.levelStarts);
+    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_EQ(f.Timer1->Interval(), c.interval);
+    EXPECT_TRUE(GameMenuEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModesEscapeDuringSequence,
+    ::testing::Values(
+        EscapeCase{"FoodCountUpOfTheLastLife", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 1, 0, 1, 0, 100},
+        EscapeCase{"FoodCountUpWithLivesLeft", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 3, 1, 0, 1, 95},
+        EscapeCase{"TimeCountUp", StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}}), "eat async", 0, 3, 0, 0, 1, 95},
+        EscapeCase{"CountdownOfALaterLevel", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "power sync", KeyLeft, 3, 1, 0, 0, 95}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -106,22 +106,25 @@ void TForm1::NouvellePartie1Click()
     SetMode(ModePlay);
 }
 
+// The player count also picks the snake sheet the intro's demo snake wears
+// and shows or hides the second player's labels.
+static void choosePlayers(TForm1 &form, uint8_t count)
+{
+    const bool two = count == 2;
+    form.PlayerCount = count;
+    form.SnakeSheet->LoadFromFile(AppDirFile(two ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")));
+    (two ? form.N2Joueurs1 : form.N1Joueur1)->setChecked(true);
+    for (QWidget *label : {static_cast<QWidget *>(form.LblJ2), static_cast<QWidget *>(form.LblV2),
+                           static_cast<QWidget *>(form.lblPoints2), static_cast<QWidget *>(form.LblVies2)})
+        label->setVisible(two);
+}
+
 void TForm1::N1Joueur1Click()
 {
-    PlayerCount = 1;
-    SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")));
-    N1Joueur1->setChecked(true);
-    for (QWidget *label : {static_cast<QWidget *>(LblJ2), static_cast<QWidget *>(LblV2),
-                           static_cast<QWidget *>(lblPoints2), static_cast<QWidget *>(LblVies2)})
-        label->hide();
+    choosePlayers(*this, 1);
 }
 
 void TForm1::N2Joueurs1Click()
 {
-    PlayerCount = 2;
-    SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s2.bmp")));
-    N2Joueurs1->setChecked(true);
-    for (QWidget *label : {static_cast<QWidget *>(LblJ2), static_cast<QWidget *>(LblV2),
-                           static_cast<QWidget *>(lblPoints2), static_cast<QWidget *>(LblVies2)})
-        label->show();
+    choosePlayers(*this, 2);
 }

@@ -1,7 +1,7 @@
 // One step of play: what the snake does, what the player hears and how the
 // points are counted up when an attempt ends.
 
-#include "support/Fixture.h"
+#include "support/GameDriver.h"
 
 #include <algorithm>
 
@@ -20,89 +20,17 @@ void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
-constexpr int KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyEscape = 27;
-
-// A row of floor with the given characters at the given columns.
-QString Row(std::initializer_list<std::pair<int, char>> cells)
-{
-    QString row(FieldWidth, QLatin1Char(' '));
-    for (const auto &[x, c] : cells)
-        row[x] = QLatin1Char(c);
-    return row;
-}
-
-// Level rows with `rows` laid from line `top` down, floor above.
-QStringList RowsFrom(int top, const QStringList &rows)
-{
-    QStringList all;
-    for (int y = 0; y < top; ++y)
-        all << QString();
-    return all + rows;
-}
-
-// The snake starts on row 12 with its head on column 10, heading right.
-QStringList StartRow(std::initializer_list<std::pair<int, char>> cells)
-{
-    return RowsFrom(12, {Row(cells)});
-}
-
-struct Cell {
-    int x, y;
-    bool operator==(const Cell &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Cell &cell)
-{
-    return out << "(" << cell.x << "," << cell.y << ")";
-}
-
 std::vector<std::string> Strings(std::initializer_list<const char *> items)
 {
     return {items.begin(), items.end()};
 }
 
-class GameTickTest : public FormTest {
+class GameTickTest : public GameTest {
 protected:
-    // Writes the same field into every level file, then starts a game and
-    // forgets what the start itself logged and played.
-    TForm1 &StartGame(const QStringList &rows, int players = 1)
-    {
-        for (int n = 1; n <= 5; ++n)
-            dir.WriteLevel(n, rows);
-        TForm1 &f = MakeForm();
-        if (players == 2)
-            f.N2Joueurs1Click();
-        f.NouvellePartie1Click();
-        Forget();
-        return f;
-    }
-
     void Forget()
     {
-        system.log.clear();
-        sound.played.clear();
+        GameTest::Forget();
         pumps.clear();
-    }
-
-    // One timer event, a timer interval after the previous one.
-    void Step()
-    {
-        system.now += static_cast<uint32_t>(form->Timer1->Interval());
-        form->Timer1Timer();
-    }
-
-    // One timer event at the moment the clock reads `clock`.
-    void TickAtClock(int32_t clock)
-    {
-        system.now = form->StartTick + static_cast<uint32_t>(clock - form->TimeBase) * 10u;
-        form->Timer1Timer();
-    }
-
-    Cell Head() const
-    {
-        TSegment head;
-        form->Serpent->Head(head);
-        return {head.X, head.Y};
     }
 
     // What the player could see at each pump from now on.

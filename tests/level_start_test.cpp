@@ -1,7 +1,7 @@
 // The start of a level: the field and snake, the clock and the speed for the
 // player's progress, and the countdown before the snake moves.
 
-#include "support/Fixture.h"
+#include "support/GameDriver.h"
 
 #include <string>
 #include <utility>
@@ -18,31 +18,6 @@ void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
-constexpr int KeyLeft = 37, KeyUp = 38, KeyDown = 40;
-
-// The snake starts on row 12 with its head on column 10, heading right;
-// the given characters are laid on that row.
-QStringList StartRow(std::initializer_list<std::pair<int, char>> cells)
-{
-    QString row(FieldWidth, QLatin1Char(' '));
-    for (const auto &[x, c] : cells)
-        row[x] = QLatin1Char(c);
-    QStringList rows;
-    for (int y = 0; y < 12; ++y)
-        rows << QString();
-    return rows << row;
-}
-
-struct Cell {
-    int x, y;
-    bool operator==(const Cell &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Cell &cell)
-{
-    return out << "(" << cell.x << "," << cell.y << ")";
-}
-
 // What the countdown logs: three texts, each shown, then the name blinks.
 std::vector<std::string> CountdownLog()
 {
@@ -52,41 +27,11 @@ std::vector<std::string> CountdownLog()
     return log;
 }
 
-class LevelStartTest : public FormTest {
+class LevelStartTest : public GameTest {
 protected:
     TForm1 &Open(int players = 1, const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {20, 'P'}, {25, 'P'}}))
     {
-        for (int n = 1; n <= 5; ++n)
-            dir.WriteLevel(n, field);
-        TForm1 &f = MakeForm();
-        if (players == 2)
-            f.N2Joueurs1Click();
-        return f;
-    }
-
-    void Forget()
-    {
-        system.log.clear();
-        sound.played.clear();
-    }
-
-    void Step()
-    {
-        system.now += static_cast<uint32_t>(form->Timer1->Interval());
-        form->Timer1Timer();
-    }
-
-    void RunOutOfTime()
-    {
-        system.now = form->StartTick + static_cast<uint32_t>(10000 - form->TimeBase) * 10u;
-        form->Timer1Timer();
-    }
-
-    Cell Head() const
-    {
-        TSegment head;
-        form->Serpent->Head(head);
-        return {head.X, head.Y};
+        return GameTest::Open(field, players);
     }
 };
 

@@ -1,7 +1,7 @@
 // Starting, pausing and abandoning games, the players' turns, the end of a
 // game with its records, and the intro's pages.
 
-#include "support/Fixture.h"
+#include "support/GameDriver.h"
 
 #include <QFile>
 
@@ -22,71 +22,15 @@ void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
-constexpr int KeyLeft = 37, KeyUp = 38, KeyEscape = 27, KeyP = 80, KeyF1 = 112, KeyF10 = 121, KeyF12 = 123;
-
-// The snake starts on row 12 with its head on column 10, heading right;
-// the given characters are laid on that row.
-QStringList StartRow(std::initializer_list<std::pair<int, char>> cells)
-{
-    QString row(FieldWidth, QLatin1Char(' '));
-    for (const auto &[x, c] : cells)
-        row[x] = QLatin1Char(c);
-    QStringList rows;
-    for (int y = 0; y < 12; ++y)
-        rows << QString();
-    return rows << row;
-}
-
-struct Cell {
-    int x, y;
-    bool operator==(const Cell &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Cell &cell)
-{
-    return out << "(" << cell.x << "," << cell.y << ")";
-}
-
 const QString RecordCaption = QStringLiteral("C'est un nouveau record !");
 const QString Player1Prompt = QStringLiteral("Joueur 1, quel est votre nom ?");
 const QString Player2Prompt = QStringLiteral("Joueur 2, quel est votre nom ?");
 
-class ModesTest : public FormTest {
+class ModesTest : public GameTest {
 protected:
     TForm1 &Open(const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), int players = 1)
     {
-        for (int n = 1; n <= 5; ++n)
-            dir.WriteLevel(n, field);
-        TForm1 &f = MakeForm();
-        if (players == 2)
-            f.N2Joueurs1Click();
-        return f;
-    }
-
-    void Forget()
-    {
-        system.log.clear();
-        sound.played.clear();
-    }
-
-    void Step()
-    {
-        system.now += static_cast<uint32_t>(form->Timer1->Interval());
-        form->Timer1Timer();
-    }
-
-    // The current player runs out of time: a life lost, no food eaten.
-    void RunOutOfTime()
-    {
-        system.now = form->StartTick + static_cast<uint32_t>(10000 - form->TimeBase) * 10u;
-        form->Timer1Timer();
-    }
-
-    Cell Head() const
-    {
-        TSegment head;
-        form->Serpent->Head(head);
-        return {head.X, head.Y};
+        return GameTest::Open(field, players);
     }
 
     bool GameMenuEnabled() const

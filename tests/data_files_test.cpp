@@ -92,10 +92,12 @@ TEST_F(ShippedData, LevelsAreWellFormedPlayableAndGrowHarder)
         for (int x = 0; x < 37; ++x) {
             for (int y = 0; y < 25; ++y) {
                 const QChar c = lines[y][x];
-                if (c == QLatin1Char('P'))
+                if (c == QLatin1Char('P')) {
                     EXPECT_TRUE(seen[x][y]) << "food at " << x << "," << y << " cannot be reached";
-                if (c == QLatin1Char('O') || c == QLatin1Char('*'))
+                }
+                if (c == QLatin1Char('O') || c == QLatin1Char('*')) {
                     EXPECT_NE(form->Grid[x][y], CellEmpty) << "outline at " << x << "," << y << " draws as floor";
+                }
                 if (ClassifyCell(form->Grid[x][y]) == prWall)
                     ++walls;
                 // A one-wide dead end would trap the snake for good.

@@ -105,6 +105,8 @@ void SaveTextLines(const QString &path, const QStringList &lines)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EPlatformError(fileError("Cannot create file", path) + ". " + file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // The bytes reach the disk at the flush: a full disk must fail here,
+    // before the new file replaces the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw EPlatformError(fileError("Cannot write file", path) + ". " + file.errorString().toStdString());
 }

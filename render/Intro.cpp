@@ -5,6 +5,8 @@
 #include "platform/TextFile.h"
 #include "render/CellPictures.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int IntroColumns = 36;
 constexpr int IntroRows = 29;
@@ -29,14 +31,16 @@ constexpr PageLayout Pages[] = {
     {"", 32, -1},
 };
 
-// Toons intro: "A".."Q" are terrain tiles 0..16, "R" a random tile (mostly
-// 17, sometimes 13..16), anything else tile 17.
+// Toons intro: "A".."Q" are terrain tiles 0..16, "R" a random tile (tile 17
+// sixteen times in twenty, each of 13..16 once), anything else tile 17.
 int toonIntroTile(QChar c)
 {
-    int tile = static_cast<uint8_t>(c.unicode() - 'A');
-    if (tile == 17)
-        tile = Random(20) + ToonIntroFirstRandomTile;
-    return tile > ToonIntroDefaultTile ? ToonIntroDefaultTile : tile;
+    const char16_t code = c.unicode();
+    if (code == u'R')
+        return std::min(Random(20) + ToonIntroFirstRandomTile, ToonIntroDefaultTile);
+    if (code >= u'A' && code <= u'Q')
+        return code - u'A';
+    return ToonIntroDefaultTile;
 }
 } // namespace
 

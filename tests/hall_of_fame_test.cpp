@@ -1,0 +1,428 @@
+#include "support/Fixture.h"
+
+#include "halloffame/ScoreTable.h"
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
+#include <vector>
+
+namespace {
+struct Entry {
+    QString name;
+    int32_t points;
+};
+
+// The table a fresh "Reset des Scores" gives.
+std::vector<Entry> resetTable()
+{
+    return {{"Nagix", 50000}, {"Nagix", 40000}, {"Nagix", 30000}, {"Nagix", 20000}, {"Nagix", 10000},
+            {"Nagix", 5000},  {"Nagix", 4000},  {"Nagix", 3000},  {"Nagix", 2000},  {"Nagix", 1000}};
+}
+
+QStringList fileLines(const std::vector<Entry> &entries)
+{
+    QStringList lines;
+    for (const Entry &entry : entries)
+        lines << entry.name + QLatin1Char('=') + QString::number(entry.points);
+    return lines;
+}
+
+QByteArray crLfFile(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+// The message of the error that loading the scores raises, empty if none.
+QString loadError(TForm1 &form)
+{
+    try {
+        form.LoadScores();
+    } catch (const EPlatformError &error) {
+        return QString::fromStdString(error.what());
+    }
+    return QString();
+}
+
+void expectSlot(const TScore &slot, const QString &name, int32_t points, const QString &line, int k)
+{
+    EXPECT_EQ(slot.Name, name) << "slot " << k;
+    EXPECT_EQ(slot.Points, points) << "slot " << k;
+    EXPECT_EQ(slot.Line, line) << "slot " << k;
+}
+
+// While one lives, a resource limit makes file writing fail in a given way.
+// Limits bind root too, where file permissions would not.
+class ResourceLimit {
+public:
+    ResourceLimit(int resource, rlim_t value) : resource_(resource)
+    {
+        getrlimit(resource_, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a write past the size limit fails, no signal
+        rlimit limit = old_;
+        limit.rlim_cur = value;
+        setrlimit(resource_, &limit);
+    }
+    ~ResourceLimit()
+    {
+        setrlimit(resource_, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    int resource_;
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// Whether a plain write of a small file goes through under the current limits.
+bool canWriteAFile(const QString &path)
+{
+    bool written = false;
+    {
+        QFile probe(path);
+        if (probe.open(QIODevice::WriteOnly))
+            written = probe.write(QByteArray(200, 'x')) == 200 && probe.flush();
+    }
+    QFile::remove(path);
+    return written;
+}
+} // namespace
+
+// ---- The display line ----
+
+TEST(HallOfFameLine, RankNameAndPointsSitInTheirColumns)
+{
+    struct Case {
+        int rank;
+        QString name;
+        int32_t points;
+        QString line;
+    };
+    const Case cases[] = {
+        {1, "Nagix", 50000, " 1. Nagix............50000"},
+        {10, "", 0, "10. .....................0"},
+        {3, "Zed", -120, " 3. Zed...............-120"},
+        {2, "ABCDEFGHIJ", 2147483647, " 2. ABCDEFGHIJ..2147483647"},
+        {4, "ABCDEFGHIJ", -2147483647 - 1, " 4. ABCDEFGHIJ.-2147483648"},
+        {9, "ABCDEFGHIJKLM", 7, " 9. ABCDEFGHIJ...........7"}, // only ten letters of a name show
+    };
+    for (const Case &c : cases) {
+        const QString line = ScoreLine(c.rank, c.name, c.points);
+        EXPECT_EQ(line, c.line) << c.rank << " " << c.name.toStdString();
+        EXPECT_EQ(line.size(), 26);
+    }
+}
+
+// ---- Sorting ----
+
+TEST(HallOfFameSort, ANewScoreGoesBelowEqualScoresAndTheLowestEndsInTheWorkSlot)
+{
+    struct Case {
+        const char *what;
+        std::vector<Entry> table; // slots 0..10, slot 10 the candidate
+        std::vector<QString> order;
+    };
+    const std::vector<Entry> base = {{"p", 100}, {"a", 50}, {"b", 50}, {"c", 40}, {"d", 40},
+                                     {"e", 40},  {"t", 30}, {"f", 20}, {"g", 20}, {"z", 10}};
+    auto with = [](std::vector<Entry> table, Entry candidate) {
+        table.push_back(candidate);
+        return table;
+    };
+    const std::vector<Entry> negative = {{"a", 90}, {"b", 80}, {"c", 70}, {"d", 60}, {"e", 50},
+                                         {"f", 40}, {"g", 30}, {"h", 20}, {"i", 10}, {"neg", -5}};
+    const Case cases[] = {
+        {"60 among equal runs", with(base, {"cand", 60}), {"p", "cand", "b", "a", "d", "e", "c", "t", "g", "f", "z"}},
+        {"50 equal to two", with(base, {"cand", 50}), {"p", "a", "b", "cand", "d", "e", "c", "t", "g", "f", "z"}},
+        {"zero above a negative", with(negative, {"zero", 0}),
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "zero", "neg"}},
+        {"a lower negative stays out", with(negative, {"low", -7}),
+         {"a", "b", "c", "d", "e", "f", "g", "h", "i", "neg", "low"}},
+        {"a new best", with(negative, {"top", 1000}), {"top", "a", "b", "c", "d", "e", "f", "g", "h", "i", "neg"}},
+    };
+    for (const Case &c : cases) {
+        std::array<TScore, 11> table{};
+        for (std::size_t k = 0; k < 11; ++k)
+            table[k] = {c.table[k].name, c.table[k].points, QString()};
+        SortScores(table);
+        std::vector<QString> names;
+        for (const TScore &slot : table)
+            names.push_back(slot.Name);
+        EXPECT_EQ(names, c.order) << c.what;
+        for (const TScore &slot : table) {
+            const auto it = std::find_if(c.table.begin(), c.table.end(), [&](const Entry &e) { return e.name == slot.Name; });
+            ASSERT_NE(it, c.table.end());
+            EXPECT_EQ(slot.Points, it->points) << "points travel with their name: " << c.what;
+        }
+    }
+}
+
+// ---- Loading, saving, inserting ----
+
+class HallOfFame : public FormTest {};
+
+TEST_F(HallOfFame, LoadReadsNameAndPointsOfEachOfTheFirstTenLines)
+{
+    MakeForm();
+    const QStringList lines = {
+        "Alice=900",
+        "a=b=800",          // the points follow the last "="
+        "=700",             // a nameless entry
+        "Bartholomew=600",  // a long name keeps ten letters
+        QString::fromUtf8("Zoë=500"),
+        "Big=2147483647",
+        "Zero=0",
+        "Neg=-5",
+        "Min=-2147483648",
+        "Last=1",
+        "Extra=99999",            // after the tenth line: ignored
+        "no equals sign at all",  // ignored as well
+    };
+    struct Expect {
+        QString name;
+        int32_t points;
+        QString line;
+    };
+    const Expect expected[] = {
+        {"Alice", 900, " 1. Alice..............900"},
+        {"a=b", 800, " 2. a=b................800"},
+        {"", 700, " 3. ...................700"},
+        {"Bartholome", 600, " 4. Bartholome.........600"},
+        {QString::fromUtf8("Zoë"), 500, QString::fromUtf8(" 5. Zoë................500")},
+        {"Big", 2147483647, " 6. Big.........2147483647"},
+        {"Zero", 0, " 7. Zero.................0"},
+        {"Neg", -5, " 8. Neg.................-5"},
+        {"Min", -2147483647 - 1, " 9. Min........-2147483648"},
+        {"Last", 1, "10. Last.................1"},
+    };
+    const QByteArray separators[] = {"\r\n", "\r", "\n"};
+    for (const QByteArray &separator : separators) {
+        QByteArray bytes;
+        for (const QString &line : lines)
+            bytes += EncodeWindows1252(line) + separator;
+        form->ResetdesScores1Click(); // every slot known before the load
+        dir.Write("scores.txt", bytes);
+        TCanvas &intro = form->PaintBoxIntro->Canvas();
+        intro.BrushColor = 0x030201;
+        intro.FillRect(QRect(0, 0, 576, 464));
+        EXPECT_EQ(loadError(*form), QString()) << "line break " << separator.toHex().toStdString();
+        EXPECT_EQ(form->PaintBoxIntro->Picture().pixel(32, 224) | 0xFF000000u, qRgb(0xE4, 0xC0, 0x68))
+            << "the page text is drawn again";
+        for (int k = 0; k < 10; ++k)
+            expectSlot(form->HallOfFame[k], expected[k].name, expected[k].points, expected[k].line, k);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(HallOfFame, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
+{
+    MakeForm();
+    std::vector<Entry> fresh;
+    for (int k = 0; k < 10; ++k)
+        fresh.push_back({QStringLiteral("New%1").arg(k), 900 - 10 * k});
+    struct Case {
+        const char *what;
+        std::function<void()> write;
+        int loaded;         // slots read before the failure
+        bool failingSlot;   // the slot at `loaded` had its name read
+        QString failingName;
+    };
+    auto writeWithLine3 = [&](const QString &bad) {
+        return [&, bad] {
+            QStringList lines = fileLines(fresh);
+            lines[3] = bad;
+            dir.WriteLines("scores.txt", lines);
+        };
+    };
+    const Case cases[] = {
+        {"missing file", [&] { dir.Remove("scores.txt"); }, 0, false, {}},
+        {"empty file", [&] { dir.Write("scores.txt", {}); }, 0, false, {}},
+        {"seven lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 7)); }, 7, false, {}},
+        {"nine lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 9)); }, 9, false, {}},
+        {"letters in the points", writeWithLine3("Bad=12x"), 3, true, "Bad"},
+        {"no points", writeWithLine3("Empty="), 3, true, "Empty"},
+        {"points past 32 bits", writeWithLine3("Huge=2147483648"), 3, true, "Huge"},
+        {"no equals sign", writeWithLine3("NoEqualsSign"), 3, false, {}},
+    };
+    const std::vector<Entry> old = resetTable();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteLines("scores.txt", fileLines(old));
+        ASSERT_EQ(loadError(*form), QString());
+        c.write();
+        const QString message = loadError(*form);
+        EXPECT_TRUE(message.contains(dir.File("scores.txt"))) << message.toStdString();
+        for (int k = 0; k < 10; ++k) {
+            const TScore &slot = form->HallOfFame[k];
+            if (k < c.loaded) {
+                expectSlot(slot, fresh[k].name, fresh[k].points, ScoreLine(k + 1, fresh[k].name, fresh[k].points), k);
+            } else if (k == c.loaded && c.failingSlot) {
+                expectSlot(slot, c.failingName, old[k].points, ScoreLine(k + 1, old[k].name, old[k].points), k);
+            } else if (k == c.loaded) {
+                // The name of a line without "=" is not said; the rest stays.
+                EXPECT_EQ(slot.Points, old[k].points);
+                EXPECT_EQ(slot.Line, ScoreLine(k + 1, old[k].name, old[k].points));
+            } else {
+                expectSlot(slot, old[k].name, old[k].points, ScoreLine(k + 1, old[k].name, old[k].points), k);
+            }
+        }
+    }
+}
+
+TEST_F(HallOfFame, StartingWithoutAScoresFileReportsItAndStillOpens)
+{
+    dir.Remove("scores.txt");
+    MakeForm();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt"))) << errors[0].toStdString();
+    EXPECT_EQ(form->Mode, 0);
+    EXPECT_TRUE(form->PanelIntro->isVisible());
+}
+
+TEST_F(HallOfFame, SaveWritesTenNameEqualsPointsLinesAndReadsBack)
+{
+    MakeForm();
+    const std::vector<Entry> table = {{"Alice", 900}, {"a=b", 800},      {"", 700},  {QString::fromUtf8("Zoë"), 500},
+                                      {"Big", 2147483647}, {"Zero", 0}, {"Neg", -5}, {"Min", -2147483647 - 1},
+                                      {"ABCDEFGHIJ", 3},   {"Last", -6}};
+    for (int k = 0; k < 10; ++k)
+        form->HallOfFame[k] = {table[k].name, table[k].points, QString()};
+    form->HallOfFame[10] = {"Work", 12345, QString()}; // never saved
+    form->SaveScores();
+    const QByteArray expected = "Alice=900\r\na=b=800\r\n=700\r\nZo\xEB=500\r\nBig=2147483647\r\nZero=0\r\n"
+                                "Neg=-5\r\nMin=-2147483648\r\nABCDEFGHIJ=3\r\nLast=-6\r\n";
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), expected);
+
+    form->ResetdesScores1Click();
+    dir.Write("scores.txt", expected);
+    ASSERT_EQ(loadError(*form), QString());
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(form->HallOfFame[k].Name, table[k].name) << k;
+        EXPECT_EQ(form->HallOfFame[k].Points, table[k].points) << k;
+    }
+}
+
+TEST_F(HallOfFame, AFailedSaveKeepsTheOldFileWhole)
+{
+    MakeForm();
+    struct Case {
+        const char *what;
+        int resource;
+        rlim_t value;
+    };
+    const Case cases[] = {
+        {"no new file can be opened", RLIMIT_NOFILE, 0},
+        {"the disk fills while writing", RLIMIT_FSIZE, 16},
+    };
+    const QByteArray before = readBytes(dir.File("scores.txt"));
+    const QStringList filesBefore = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (int k = 0; k < 10; ++k)
+        form->HallOfFame[k] = {QStringLiteral("Someone%1").arg(k), 123456 - k, QString()};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString message;
+        bool limited = false;
+        {
+            const ResourceLimit limit(c.resource, c.value);
+            limited = !canWriteAFile(dir.File("probe.bin"));
+            if (limited) {
+                try {
+                    form->SaveScores();
+                } catch (const EPlatformError &error) {
+                    message = QString::fromStdString(error.what());
+                }
+            }
+        }
+        if (!limited) {
+            ADD_FAILURE() << "this system does not enforce the limit; the case proves nothing";
+            continue;
+        }
+        EXPECT_TRUE(message.contains(dir.File("scores.txt")))
+            << "the save must fail naming the file, got \"" << message.toStdString() << "\"";
+        EXPECT_EQ(readBytes(dir.File("scores.txt")), before) << "the old table is kept whole";
+        EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore)
+            << "no partial file is left behind";
+        dir.Write("scores.txt", before);
+    }
+}
+
+TEST_F(HallOfFame, InsertingAfterAResetPutsTheNameBelowTheEqualScoreAndDropsTheLast)
+{
+    MakeForm();
+    dir.WriteLines("scores.txt", {"Other=1", "Other=1", "Other=1", "Other=1", "Other=1", "Other=1", "Other=1",
+                                  "Other=1", "Other=1", "Other=1"});
+    form->ResetdesScores1Click();
+    form->InsertScore("Bob", 4000);
+
+    std::vector<Entry> expected = resetTable();
+    expected[7] = {"Bob", 4000};
+    expected[8] = {"Nagix", 3000};
+    expected[9] = {"Nagix", 2000};
+    for (int k = 0; k < 10; ++k)
+        expectSlot(form->HallOfFame[k], expected[k].name, expected[k].points,
+                   ScoreLine(k + 1, expected[k].name, expected[k].points), k);
+    EXPECT_EQ(form->HallOfFame[6].Line, " 7. Nagix.............4000");
+    EXPECT_EQ(form->HallOfFame[7].Line, " 8. Bob...............4000");
+    EXPECT_EQ(form->HallOfFame[8].Line, " 9. Nagix.............3000");
+    EXPECT_EQ(form->HallOfFame[9].Line, "10. Nagix.............2000");
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+}
+
+TEST_F(HallOfFame, InsertingKeepsTenLettersAndLeavesTheTableAloneForALowScore)
+{
+    MakeForm();
+    form->ResetdesScores1Click();
+
+    form->InsertScore("Zed", 999); // below the whole table
+    std::vector<Entry> expected = resetTable();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(form->HallOfFame[k].Name, "Nagix") << k;
+
+    form->InsertScore("Bartholomew the Great", 60000);
+    expected.insert(expected.begin(), Entry{"Bartholome", 60000});
+    expected.pop_back();
+    EXPECT_EQ(form->HallOfFame[0].Name, "Bartholome");
+    EXPECT_EQ(form->HallOfFame[0].Line, " 1. Bartholome.......60000");
+    EXPECT_EQ(form->HallOfFame[1].Line, " 2. Nagix............50000");
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+}
+
+TEST_F(HallOfFame, ResetRestoresTheNagixTableSavesItAndShowsIt)
+{
+    dir.WriteLines("scores.txt", {"Ann=10", "Ben=9", "Cid=8", "Dan=7", "Eve=6", "Fay=5", "Gus=4", "Hal=3",
+                                  "Ida=2", "Jo=1"});
+    MakeForm();
+    ASSERT_EQ(form->Mode, 0);
+    ASSERT_EQ(form->PageLines->value(0), " 1. Ann.................10");
+
+    form->ResetdesScores1Click();
+    const std::vector<Entry> expected = resetTable();
+    QStringList shown;
+    for (int k = 0; k < 10; ++k) {
+        expectSlot(form->HallOfFame[k], "Nagix", expected[k].points, ScoreLine(k + 1, "Nagix", expected[k].points), k);
+        shown << form->HallOfFame[k].Line;
+    }
+    EXPECT_EQ(form->HallOfFame[0].Line, " 1. Nagix............50000");
+    EXPECT_EQ(form->HallOfFame[9].Line, "10. Nagix.............1000");
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+    EXPECT_EQ(form->PageTitle, "Hall of fames");
+    EXPECT_EQ(*form->PageLines, shown) << "the hall of fame page shows the new table at once";
+}

@@ -237,12 +237,20 @@ void TForm1::Quitter1Click()
     close();
 }
 
+void TForm1::FormCloseQuery(bool &CanClose)
+{
+    Timer1->SetEnabled(false);
+    CanClose = true;
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Closing is always allowed; no tick runs once the window has closed.
-    Timer1->SetEnabled(false);
-    closed_ = true;
-    event->accept();
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    // No tick runs once the window has closed, even if a countdown still
+    // running switches the timer on again before the program ends.
+    closed_ = canClose;
+    event->setAccepted(canClose);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -142,6 +142,8 @@ public:
     // Every change of the window's size is refused, maximising included.
     static bool FormCanResize(int /*NewWidth*/, int /*NewHeight*/) { return false; }
     void Quitter1Click();
+    // Closing is always allowed; it stops the timer first.
+    void FormCloseQuery(bool &CanClose);
     void PlayEffect(const QString &Name, unsigned Flags);
 
     // Controls, named as in the window's layout.

@@ -1,8 +1,11 @@
 #include "platform/AppDir.h"
+#include "platform/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/Font.h"
+#include "platform/Keyboard.h"
+#include "platform/System.h"
 #include "platform/TextFile.h"
 
 #include <QCoreApplication>
@@ -10,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -178,4 +182,38 @@ TEST(Fonts, MissingWindowsFamiliesFallBackToAFixedFontOfTheSameHeight)
     const QFont panel = MakeFont(QStringLiteral("Terminal"), -19, true);
     EXPECT_EQ(panel.pixelSize(), 19);
     EXPECT_TRUE(QFontInfo(panel).fixedPitch());
+}
+
+// Qt only reports key events; the game asks "is Escape down now" and drops
+// turn keys that were waiting when a turn was taken.
+TEST(Keyboard, KeyStateFollowsPressAndReleaseAndIgnoresAutoRepeatReleases)
+{
+    ResetKeyStates();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    FilterKeyEvent(&press);
+    EXPECT_TRUE(KeyStateDown(VK_ESCAPE));
+    FilterKeyEvent(&repeatRelease);
+    EXPECT_TRUE(KeyStateDown(VK_ESCAPE)) << "held down while it repeats";
+    FilterKeyEvent(&release);
+    EXPECT_FALSE(KeyStateDown(VK_ESCAPE));
+    EXPECT_FALSE(KeyStateDown(VK_LEFT));
+}
+
+TEST(Keyboard, TurnKeysStampedBeforeAFlushAreDropped)
+{
+    const uint32_t now = MonotonicMilliseconds();
+    auto arrowAt = [](Qt::Key key, unsigned long stamp) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        event.setTimestamp(stamp);
+        return FilterKeyEvent(&event);
+    };
+    MarkKeyFlush();
+    EXPECT_TRUE(arrowAt(Qt::Key_Left, now - 5)) << "waiting before the flush";
+    EXPECT_FALSE(arrowAt(Qt::Key_Left, now + 1000)) << "pressed after the flush";
+    EXPECT_FALSE(arrowAt(Qt::Key_Escape, now - 5)) << "only turn keys are dropped";
+    EXPECT_FALSE(arrowAt(Qt::Key_Up, 0)) << "no stamp: never dropped";
+    EXPECT_FALSE(arrowAt(Qt::Key_Up, now - 60000)) << "a stamp from another clock is not trusted";
+    ResetKeyStates();
 }

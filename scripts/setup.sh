@@ -14,7 +14,7 @@ packages=(
 )
 if [ "$what" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
-             xvfb xdotool x11-utils x11-apps imagemagick)
+             xvfb xdotool x11-utils imagemagick)
 fi
 
 missing=()

@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 
-class QActionGroup;
 
 // Drawing styles.
 inline constexpr uint8_t Style8Bits = 0;

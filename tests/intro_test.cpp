@@ -416,6 +416,25 @@ TEST_F(DemoSnake, ToonsDrawsTheBendAtTheCornerAndClearsTheCellItLeaves)
     EXPECT_EQ(IntroPixel(24, 10), color(19)) << "the cell left behind";
 }
 
+// The snake is drawn straight onto the screen, not into the background:
+// a repaint of the intro shows the background and the page text again,
+// wiping the snake and its trail until its next step.
+TEST_F(DemoSnake, ARepaintOfTheIntroWipesTheSnakeButKeepsThePageText)
+{
+    MakeForm();
+    form->InitDemoSerpent();
+    form->DrawDemoSerpent();
+    form->DemoTick();
+    ASSERT_EQ(IntroPixel(23, 10), SnakeTileColor(1) | 0xFF000000u);
+    const QRgb textBox = form->PaintBoxIntro->Picture().pixel(40, 230);
+    form->PaintBoxIntro->Repaint();
+    EXPECT_EQ(IntroPixel(23, 10), TerrainTileColor(12) | 0xFF000000u) << "the head is gone";
+    EXPECT_EQ(IntroPixel(14, 10), TerrainTileColor(12) | 0xFF000000u) << "its trail too";
+    EXPECT_EQ(form->PaintBoxIntro->Picture().pixel(40, 230), textBox) << "the page text is drawn again";
+    form->DemoTick();
+    EXPECT_EQ(IntroPixel(24, 10), SnakeTileColor(1) | 0xFF000000u) << "back at its next step";
+}
+
 TEST_F(DemoSnake, RetroDrawsThePageTextFirstAndClearsTheCellItLeavesToBlack)
 {
     dir.WriteLines("intro8.txt", rows(29, QString(36, QLatin1Char('1')))); // a yellow background

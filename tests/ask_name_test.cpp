@@ -262,3 +262,16 @@ TEST_F(AskNameDialog, ShowsTheColoursItIsGiven)
             c.back, c.font);
     }
 }
+
+// F10 quits the game from anywhere, the name dialog included: the dialog
+// closes without OK and the main window closes behind it.
+TEST_F(AskNameDialog, F10ClosesTheDialogAndTheGameWindow)
+{
+    TForm1 &f = MakeForm();
+    QString name = QStringLiteral("Ann");
+    const bool ok = Ask(ShortPrompt, name, [](const Parts &p) { press(p.edit, Qt::Key_F10); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(name, QStringLiteral("Ann"));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.Timer1->Enabled());
+}

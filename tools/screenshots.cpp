@@ -1,7 +1,9 @@
 // Renders what a player sees, for review and for the README: every level in
-// both styles, every intro page in both styles, and the window during play.
+// both styles, every intro page in both styles, the window during play and
+// the record dialog.
 // Usage: QT_QPA_PLATFORM=offscreen screenshots <data-dir> <output-dir>
 #include "app/Form1.h"
+#include "halloffame/AskName.h"
 #include "platform/AppDir.h"
 #include "platform/Application.h"
 #include "support/Quiet.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -68,6 +71,18 @@ int main(int argc, char **argv)
         }
         save(form.grab().toImage(), out + QStringLiteral("playing-%1.png").arg(suffix));
         form.FormKeyDown(VK_ESCAPE);
+
+        // The record dialog of this style, as the game asks it.
+        QTimer::singleShot(50, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                save(dialog->grab().toImage(), out + QStringLiteral("record-%1.png").arg(suffix));
+                dialog->close();
+            }
+        });
+        QString name = QStringLiteral("Nagix");
+        const bool toons = style == StyleToons;
+        AskName(QStringLiteral("C'est un nouveau record !"), QStringLiteral("Joueur 1, quel est votre nom ?"), name,
+                toons ? ToonsWindowColor : clBlack, toons ? clPurple : RandomColor());
     }
     return 0;
 }

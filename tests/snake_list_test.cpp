@@ -140,6 +140,11 @@ struct CodingCase {
     std::vector<int> codes;
 };
 
+void PrintTo(const CodingCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
 class SnakeCoding : public ::testing::TestWithParam<CodingCase> {};
 
 TEST_P(SnakeCoding, CodesEverySegmentFromTheDirectionsAlone)

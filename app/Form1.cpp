@@ -113,6 +113,18 @@ void TForm1::buildLayout()
     Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
+// Radio items of one group: checking one unchecks the others.
+void TForm1::addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked)
+{
+    auto *group = new QActionGroup(this);
+    for (QAction *item : items) {
+        item->setCheckable(true);
+        group->addAction(item);
+        menu->addAction(item);
+    }
+    checked->setChecked(true);
+}
+
 void TForm1::buildMenu()
 {
     auto action = [this](const char *caption, void (TForm1::*handler)()) {
@@ -137,25 +149,13 @@ void TForm1::buildMenu()
     Style1 = style->menuAction();
     N8bits1 = action("8 bits des années 80", &TForm1::N8bits1Click);
     Toons1 = action("Toons", &TForm1::Toons1Click);
-    auto *styles = new QActionGroup(this);
-    for (QAction *item : {N8bits1, Toons1}) {
-        item->setCheckable(true);
-        styles->addAction(item);
-        style->addAction(item);
-    }
-    Toons1->setChecked(true);
+    addRadioItems(style, {N8bits1, Toons1}, Toons1);
 
     QMenu *players = options->addMenu(QStringLiteral("Joueurs"));
     Joueurs1 = players->menuAction();
     N1Joueur1 = action("1 Joueur", &TForm1::N1Joueur1Click);
     N2Joueurs1 = action("2 Joueurs", &TForm1::N2Joueurs1Click);
-    auto *playerItems = new QActionGroup(this);
-    for (QAction *item : {N1Joueur1, N2Joueurs1}) {
-        item->setCheckable(true);
-        playerItems->addAction(item);
-        players->addAction(item);
-    }
-    N1Joueur1->setChecked(true);
+    addRadioItems(players, {N1Joueur1, N2Joueurs1}, N1Joueur1);
 
     // The check mark of "Son" is the sound switch itself.
     Son1 = action("Son", nullptr);

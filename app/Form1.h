@@ -9,6 +9,7 @@
 #include "platform/Controls.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -170,6 +171,7 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
+    void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
     TLabel *valueLabel(int rightEdge);
 
     TColor color_ = ToonsWindowColor;

@@ -24,14 +24,6 @@ QStringList instructionLines(int count)
     return lines;
 }
 
-QStringList rows(int count, const QString &row)
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << row;
-    return lines;
-}
-
 // The message of the error drawing the intro background raises, empty if none.
 QString backgroundError(TForm1 &form)
 {
@@ -41,17 +33,6 @@ QString backgroundError(TForm1 &form)
         return QString::fromStdString(error.what());
     }
     return QString();
-}
-
-std::vector<TSegment> segmentsOf(const TSerpent &snake)
-{
-    std::vector<TSegment> all;
-    for (int i = 0; i < snake.Count(); ++i) {
-        TSegment s;
-        snake.Get(i, s);
-        all.push_back(s);
-    }
-    return all;
 }
 
 TSegment headOf(const TSerpent &snake)
@@ -235,7 +216,7 @@ TEST_F(Intro, ToonsLettersAToQPickTerrainTilesAndEverythingElseTile17)
 TEST_F(Intro, ToonsRIsMostlyTile17AndSometimesTiles13To16)
 {
     MakeForm();
-    dir.WriteLines("intro.txt", rows(29, QString(36, QLatin1Char('R'))));
+    dir.WriteLines("intro.txt", RepeatedLines(29, QString(36, QLatin1Char('R'))));
     RandSeed(3);
     ASSERT_EQ(backgroundError(*form), QString());
     std::map<int, int> count;
@@ -258,7 +239,7 @@ TEST_F(Intro, ToonsRIsMostlyTile17AndSometimesTiles13To16)
 TEST_F(Intro, RetroDigitsAndRPickYellowRedAndTheRetroBlockOnBlack)
 {
     MakeForm(); // the Toons picture (terrain tile 12) is in place first
-    QStringList lines = rows(29, QString(36, QLatin1Char('1')));
+    QStringList lines = RepeatedLines(29, QString(36, QLatin1Char('1')));
     lines[0] = "12R xA3r 0";  // short: the rest of the row is black
     lines[28] = QString(36, QLatin1Char('2'));
     dir.WriteLines("intro8.txt", lines);
@@ -283,13 +264,13 @@ TEST_F(Intro, MissingOrShortBackgroundFileIsReportedByName)
     const Case cases[] = {
         {StyleToons, "intro.txt", [&](const QString &f) { dir.Remove(f); }, true},
         {Style8Bits, "intro8.txt", [&](const QString &f) { dir.Remove(f); }, true},
-        {StyleToons, "intro.txt", [&](const QString &f) { dir.WriteLines(f, rows(28, QString(36, 'A'))); }, false},
-        {Style8Bits, "intro8.txt", [&](const QString &f) { dir.WriteLines(f, rows(28, QString(36, '1'))); }, false},
+        {StyleToons, "intro.txt", [&](const QString &f) { dir.WriteLines(f, RepeatedLines(28, QString(36, 'A'))); }, false},
+        {Style8Bits, "intro8.txt", [&](const QString &f) { dir.WriteLines(f, RepeatedLines(28, QString(36, '1'))); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        dir.WriteLines("intro.txt", rows(29, QString(36, 'B')));
-        dir.WriteLines("intro8.txt", rows(29, QString(36, '2')));
+        dir.WriteLines("intro.txt", RepeatedLines(29, QString(36, 'B')));
+        dir.WriteLines("intro8.txt", RepeatedLines(29, QString(36, '2')));
         form->SetStyle(c.style);
         ASSERT_EQ(backgroundError(*form), QString());
         const QImage before = form->IntroBitmap->Image().copy();
@@ -301,7 +282,7 @@ TEST_F(Intro, MissingOrShortBackgroundFileIsReportedByName)
         }
     }
     // 29 lines are enough, and more are ignored.
-    dir.WriteLines("intro.txt", rows(30, QString(36, 'D')));
+    dir.WriteLines("intro.txt", RepeatedLines(30, QString(36, 'D')));
     form->SetStyle(StyleToons);
     EXPECT_EQ(backgroundError(*form), QString());
     EXPECT_EQ(BackgroundPixel(0, 28), TerrainTileColor(3) | 0xFF000000u);
@@ -319,7 +300,7 @@ TEST_F(DemoSnake, StartsAsNineSegmentsHeadingRightOnItsStyleRow)
         form->DemoTick(); // away from the start first
         form->SetStyle(style);
         form->InitDemoSerpent();
-        const std::vector<TSegment> all = segmentsOf(*form->DemoSerpent);
+        const std::vector<TSegment> all = SegmentsOf(*form->DemoSerpent);
         ASSERT_EQ(all.size(), 9u);
         for (int i = 0; i < 9; ++i) {
             EXPECT_EQ(all[i].X, 22 - i) << i;
@@ -361,7 +342,7 @@ TEST_F(DemoSnake, CirclesTheRectangleAnticlockwiseOneCellPerTick)
         SCOPED_TRACE(c.row);
         form->SetStyle(c.style);
         form->InitDemoSerpent();
-        const std::vector<TSegment> start = segmentsOf(*form->DemoSerpent);
+        const std::vector<TSegment> start = SegmentsOf(*form->DemoSerpent);
         // Where the head is after so many ticks: the corners.
         const int up = c.row - 2;
         const std::map<int, QPoint> corners = {
@@ -387,7 +368,7 @@ TEST_F(DemoSnake, CirclesTheRectangleAnticlockwiseOneCellPerTick)
             previous = head;
         }
         EXPECT_EQ(static_cast<int>(visited.size()), c.lap) << "every cell of the lap once";
-        const std::vector<TSegment> end = segmentsOf(*form->DemoSerpent);
+        const std::vector<TSegment> end = SegmentsOf(*form->DemoSerpent);
         ASSERT_EQ(end.size(), start.size());
         for (std::size_t i = 0; i < end.size(); ++i) {
             EXPECT_EQ(end[i].X, start[i].X) << "after a lap, segment " << i;
@@ -437,7 +418,7 @@ TEST_F(DemoSnake, ARepaintOfTheIntroWipesTheSnakeButKeepsThePageText)
 
 TEST_F(DemoSnake, RetroDrawsThePageTextFirstAndClearsTheCellItLeavesToBlack)
 {
-    dir.WriteLines("intro8.txt", rows(29, QString(36, QLatin1Char('1')))); // a yellow background
+    dir.WriteLines("intro8.txt", RepeatedLines(29, QString(36, QLatin1Char('1')))); // a yellow background
     MakeForm();
     form->N8bits1Click();
     form->DrawDemoSerpent();
@@ -469,7 +450,7 @@ protected:
         EXPECT_EQ(form->N8bits1->isChecked(), !toons);
         for (TLabel *label : {form->lblPoints1, form->LblVies1, form->lblPoints2, form->LblVies2, form->LblTemps})
             EXPECT_EQ(label->FontColor(), toons ? clBlack : clWhite) << label->Caption().toStdString();
-        const std::vector<TSegment> demo = segmentsOf(*form->DemoSerpent);
+        const std::vector<TSegment> demo = SegmentsOf(*form->DemoSerpent);
         ASSERT_EQ(demo.size(), 9u);
         EXPECT_EQ(demo[0].X, 22);
         EXPECT_EQ(demo[0].Y, toons ? 10 : 12);
@@ -479,7 +460,7 @@ protected:
 
 TEST_F(StyleSwitch, SetsColoursCheckMarkDemoSnakeAndBackgroundBeforeAnyGame)
 {
-    QStringList retro = rows(29, QString(36, QLatin1Char(' ')));
+    QStringList retro = RepeatedLines(29, QString(36, QLatin1Char(' ')));
     retro[0] = "1";
     dir.WriteLines("intro8.txt", retro);
     MakeForm();

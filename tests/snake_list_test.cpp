@@ -1,4 +1,5 @@
 #include "model/Serpent.h"
+#include "support/Fixture.h"
 #include "model/SnakeCoding.h"
 #include "platform/Errors.h"
 
@@ -7,17 +8,6 @@
 #include <vector>
 
 namespace {
-std::vector<TSegment> segmentsOf(const TSerpent &snake)
-{
-    std::vector<TSegment> all;
-    for (int i = 0; i < snake.Count(); ++i) {
-        TSegment s;
-        snake.Get(i, s);
-        all.push_back(s);
-    }
-    return all;
-}
-
 bool same(const TSegment &a, const TSegment &b)
 {
     return a.X == b.X && a.Y == b.Y && a.Direction == b.Direction;
@@ -37,7 +27,7 @@ TEST(SnakeList, SetCountAppendsZeroFilledSegmentsOnlyUpToN)
     TSerpent snake;
     snake.SetCount(9);
     ASSERT_EQ(snake.Count(), 9);
-    for (const TSegment &s : segmentsOf(snake))
+    for (const TSegment &s : SegmentsOf(snake))
         EXPECT_TRUE(same(s, TSegment{0, 0, dirLeft}));
     snake.Put(8, {5, 6, dirUp});
     snake.SetCount(9);
@@ -53,7 +43,7 @@ TEST(SnakeList, InsertAtHeadShiftsEveryIndexAndInsertAtCountAppends)
     fill(snake, {{1, 0, dirRight}, {0, 0, dirRight}});
     snake.Insert(0, {2, 0, dirRight});
     snake.Insert(snake.Count(), {-1, 0, dirRight});
-    const auto all = segmentsOf(snake);
+    const auto all = SegmentsOf(snake);
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].X, 2);
     EXPECT_EQ(all[1].X, 1);
@@ -87,7 +77,7 @@ TEST(SnakeList, SetHeadDirectionChangesOnlyTheHeadsDirection)
     TSerpent snake;
     fill(snake, {{5, 5, dirRight}, {4, 5, dirRight}, {3, 5, dirRight}});
     snake.SetHeadDirection(dirUp);
-    const auto all = segmentsOf(snake);
+    const auto all = SegmentsOf(snake);
     EXPECT_TRUE(same(all[0], TSegment{5, 5, dirUp}));
     EXPECT_TRUE(same(all[1], TSegment{4, 5, dirRight}));
     EXPECT_TRUE(same(all[2], TSegment{3, 5, dirRight}));
@@ -119,7 +109,7 @@ TEST(SnakeList, BadIndicesRaiseAndKeepTheSegments)
     EXPECT_THROW(snake.Insert(3, s), EPlatformError);
     EXPECT_THROW(snake.Insert(-1, s), EPlatformError);
     ASSERT_EQ(snake.Count(), 2);
-    EXPECT_TRUE(same(segmentsOf(snake)[1], TSegment{2, 1, dirLeft}));
+    EXPECT_TRUE(same(SegmentsOf(snake)[1], TSegment{2, 1, dirLeft}));
     snake.Clear();
     EXPECT_EQ(snake.Count(), 0);
     EXPECT_THROW(snake.Delete(0), EPlatformError);

@@ -77,14 +77,26 @@ QImage retroSheet()
     return sheet;
 }
 
-QStringList reptLines(int count, const QString &line)
+} // namespace
+
+QStringList RepeatedLines(int count, const QString &line)
 {
     QStringList lines;
     for (int i = 0; i < count; ++i)
         lines << line;
     return lines;
 }
-} // namespace
+
+std::vector<TSegment> SegmentsOf(const TSerpent &snake)
+{
+    std::vector<TSegment> all;
+    for (int i = 0; i < snake.Count(); ++i) {
+        TSegment segment;
+        snake.Get(i, segment);
+        all.push_back(segment);
+    }
+    return all;
+}
 
 FixtureDir::FixtureDir()
 {
@@ -96,8 +108,8 @@ FixtureDir::FixtureDir()
     for (int i = 1; i <= 35; ++i)
         instructions << QStringLiteral("ligne %1").arg(i);
     WriteLines(QStringLiteral("instructions.txt"), instructions);
-    WriteLines(QStringLiteral("intro.txt"), reptLines(29, QString(36, QLatin1Char('M'))));
-    WriteLines(QStringLiteral("intro8.txt"), reptLines(29, QString(36, QLatin1Char(' '))));
+    WriteLines(QStringLiteral("intro.txt"), RepeatedLines(29, QString(36, QLatin1Char('M'))));
+    WriteLines(QStringLiteral("intro8.txt"), RepeatedLines(29, QString(36, QLatin1Char(' '))));
     QStringList scores;
     for (int k = 0; k < 10; ++k)
         scores << QStringLiteral("Nagix=%1").arg(k < 5 ? (5 - k) * 10000 : (10 - k) * 1000);

@@ -60,6 +60,11 @@ private:
     QTemporaryDir dir_;
 };
 
+// `count` copies of one line.
+QStringList RepeatedLines(int count, const QString &line);
+// Every segment of a snake, head first.
+std::vector<TSegment> SegmentsOf(const TSerpent &snake);
+
 // The colour of each synthetic tile.
 QRgb SnakeTileColor(int tile);
 QRgb Snake2TileColor(int tile);

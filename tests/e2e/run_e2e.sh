@@ -16,20 +16,28 @@ done
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A private X server on the first free display.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-read -r -t 20 display <&3 || fail "Xvfb did not start"
-export DISPLAY=":$display"
-xvfb_pid=$(pgrep -n -x Xvfb || true)
-
 # The game's own scores are never touched: it runs from a copy of its folder.
 work=$(mktemp -d)
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  # Only the X server this script started, never another one on the machine.
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# A private X server on the first free display; it writes the display number
+# into a file once it is ready.
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+  sleep 0.1
+done
+display=$(head -n 1 "$work/display")
+[ -n "$display" ] || fail "Xvfb did not start"
+export DISPLAY=":$display"
 cp -r "$(dirname "$nagix")" "$work/game"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"   # not the program's own folder
@@ -65,7 +73,9 @@ shot 2-playing
 [ "$(colours 2-playing)" -gt 20 ] || fail "the playfield is blank"
 cmp -s "$shots/1-intro.png" "$shots/2-playing.png" && fail "the game did not start"
 
-for key in Up Left Down Right; do
+# A staircase never crosses itself, so the snake cannot bite its own body
+# (a wall on the way only stops it, harmlessly).
+for key in Up Left Up Left; do
   xdotool key "$key"
   sleep 0.4
 done

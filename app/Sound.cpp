@@ -1,6 +1,6 @@
 #include "app/Sound.h"
 
-#include "app/Form1.h"
+#include "game/Screen.h"
 
 #include <SDL.h>
 
@@ -14,7 +14,7 @@ namespace {
 // SDL's audio thread plays the queued samples while the game thread goes
 // on (or sleeps): that is what lets a synchronous sound block the game
 // without blocking the sound.
-class SdlSound final : public TSoundOutput {
+class SdlSound final : public SoundOutput {
 public:
     ~SdlSound() override
     {
@@ -110,16 +110,16 @@ private:
     std::map<std::string, std::vector<Uint8>> cache_;
 };
 
-TSoundOutput *installed = nullptr;
+SoundOutput *installed = nullptr;
 
-TSoundOutput &output()
+SoundOutput &output()
 {
     static SdlSound device;
     return installed ? *installed : device;
 }
 } // namespace
 
-void SetSoundOutputForTests(TSoundOutput *output)
+void SetSoundOutputForTests(SoundOutput *output)
 {
     installed = output;
 }
@@ -127,11 +127,4 @@ void SetSoundOutputForTests(TSoundOutput *output)
 void PlaySoundFile(const QString &Path, unsigned Flags)
 {
     output().Play(Path, Flags);
-}
-
-void TForm1::PlayEffect(const QString &Name, unsigned Flags)
-{
-    if (!Son1->isChecked())
-        return;
-    PlaySoundFile(AppDirFile(Name + QStringLiteral(".wav")), Flags);
 }

@@ -9,9 +9,9 @@
 void PlaySoundFile(const QString &Path, unsigned Flags);
 
 // Where sound requests go; tests install a recorder.
-class TSoundOutput {
+class SoundOutput {
 public:
-    virtual ~TSoundOutput() = default;
+    virtual ~SoundOutput() = default;
     virtual void Play(const QString &path, unsigned flags) = 0;
 };
-void SetSoundOutputForTests(TSoundOutput *output); // nullptr: the real device
+void SetSoundOutputForTests(SoundOutput *output); // nullptr: the real device

@@ -1,11 +1,11 @@
-#include "app/Form1.h"
-#include "platform/Application.h"
+#include "app/MainWindow.h"
+#include "app/Application.h"
 
 int main(int argc, char **argv)
 {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     SetApplicationTitle(QStringLiteral("Nagix"));
-    TForm1 form;
-    form.show();
+    MainWindow window;
+    window.show();
     return application.exec();
 }

@@ -1,10 +1,10 @@
 // The fastest level runs a game step every 15 ms: a step, with its cell
 // drawing and its repaint, must take a small part of that. A style change or
 // a level start redraws all 925 cells at once.
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/Sound.h"
 #include "platform/AppDir.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "platform/System.h"
 #include "support/Quiet.h"
 
@@ -16,15 +16,15 @@ namespace {
 QuietSystem quiet;
 Silence silence;
 
-std::unique_ptr<TForm1> playingForm()
+std::unique_ptr<MainWindow> playingForm()
 {
     SetSystemForTests(&quiet);
     SetSoundOutputForTests(&silence);
     SetAppDirForTests(QStringLiteral(NAGIX_BENCH_DATA_DIR));
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    form->NouvellePartie1Click();
-    return form;
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    window->onNewGame();
+    return window;
 }
 } // namespace
 
@@ -33,26 +33,26 @@ std::unique_ptr<TForm1> playingForm()
 // by column on the first level, turning at the walls.
 static void BM_GameStep(benchmark::State &state)
 {
-    auto form = playingForm();
+    auto window = playingForm();
     int steps = 0;
     for (auto _ : state) {
         quiet.now += 15;
-        form->Timer1Timer();
+        window->onTimer();
         if (++steps % 7 == 0)
-            form->PendingKey = 37 + (steps / 7) % 4;
-        if (form->Mode != ModePlay) // a lost game: start another
-            form->NouvellePartie1Click();
+            window->game.PendingKey = 37 + (steps / 7) % 4;
+        if (window->game.Mode != ModePlay) // a lost game: start another
+            window->onNewGame();
     }
 }
 BENCHMARK(BM_GameStep)->Unit(benchmark::kMicrosecond);
 
 static void BM_RedrawAllCells(benchmark::State &state)
 {
-    auto form = playingForm();
+    auto window = playingForm();
     for (auto _ : state) {
         for (int x = 0; x < FieldWidth; ++x) {
             for (int y = 0; y < FieldHeight; ++y)
-                form->DrawCell(x, y);
+                window->DrawCell(x, y);
         }
     }
 }
@@ -60,11 +60,11 @@ BENCHMARK(BM_RedrawAllCells)->Unit(benchmark::kMicrosecond);
 
 static void BM_StyleSwitchDuringPlay(benchmark::State &state)
 {
-    auto form = playingForm();
+    auto window = playingForm();
     bool retro = false;
     for (auto _ : state) {
         retro = !retro;
-        retro ? form->N8bits1Click() : form->Toons1Click();
+        retro ? window->on8BitsStyle() : window->onToonsStyle();
     }
 }
 BENCHMARK(BM_StyleSwitchDuringPlay)->Unit(benchmark::kMillisecond);
@@ -72,7 +72,7 @@ BENCHMARK(BM_StyleSwitchDuringPlay)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

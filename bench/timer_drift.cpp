@@ -2,7 +2,7 @@
 // second on average, without drifting. Runs the game's timer for a few
 // seconds at each level interval and prints the mean interval and the drift.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/timer_drift
-#include "platform/Controls.h"
+#include "app/Controls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     for (const int interval : {100, 50, 20, 15}) {
-        TTimer timer(nullptr);
+        GameTimer timer(nullptr);
         QElapsedTimer clock;
         int events = 0;
         timer.OnTimer = [&] { ++events; };

@@ -1,8 +1,7 @@
-#include "app/Form1.h"
+#include "game/Game.h"
 
 #include "game/Keys.h"
 #include "game/Scoring.h"
-#include "halloffame/AskName.h"
 #include "platform/System.h"
 
 namespace {
@@ -12,14 +11,14 @@ constexpr int TimeCountUpPause = 300;      // milliseconds at every multiple of 
 constexpr int32_t TimeCountUpStart = 11000;
 constexpr int32_t TimeBonusBase = 1000;
 constexpr uint8_t GrowthPerFood = 3;
-} // namespace
 
 void FlushKeys()
 {
-    System().DiscardQueuedKeys();
+    CurrentSystem().DiscardQueuedKeys();
 }
+} // namespace
 
-void TForm1::GameTick()
+void Game::GameTick()
 {
     // The clock counts from the end of the countdown; unsigned arithmetic
     // survives a wrap of the millisecond counter.
@@ -34,14 +33,14 @@ void TForm1::GameTick()
         return;
 
     // A turn toward a wall stays pending and is tried again next tick.
-    const TDirection turn = DirectionOfKey(PendingKey);
-    if (turn != dirNone && Probe(turn) != prWall) {
-        Serpent->SetHeadDirection(turn);
+    const Direction turn = DirectionOfKey(PendingKey);
+    if (turn != dirNone && field.Probe(turn) != prWall) {
+        field.snake.SetHeadDirection(turn);
         FlushKeys();
         PendingKey = 0;
     }
 
-    const TProbe ahead = Probe(Serpent->HeadDirection());
+    const ProbeResult ahead = field.Probe(field.snake.HeadDirection());
     bool move = true;
     switch (ahead) {
     case prWall:
@@ -57,25 +56,25 @@ void TForm1::GameTick()
         // The level was completed and the next one has started.
     } else {
         if (!eat)
-            PlayEffect(QStringLiteral("move"), SND_ASYNC);
+            screen.PlayEffect(QStringLiteral("move"), SND_ASYNC);
         if (move)
-            MoveSerpent();
-        DrawSerpent();
+            field.MoveSnake();
+        field.DrawSnake();
     }
-    PaintBoxJeu->Repaint();
+    screen.RepaintField();
 }
 
-void TForm1::LifeLostSequence(TProbe R)
+void Game::LifeLostSequence(ProbeResult R)
 {
-    Timer1->SetEnabled(false);
+    screen.SetTimerEnabled(false);
     if (R == prBody)
-        MoveSerpent(); // the head shows on the cell it bit
-    PaintBoxJeu->Repaint();
-    PlayEffect(QStringLiteral("ohno"), SND_SYNC);
+        field.MoveSnake(); // the head shows on the cell it bit
+    screen.RepaintField();
+    screen.PlayEffect(QStringLiteral("ohno"), SND_SYNC);
     SetLives(CurrentPlayer, GetLives(CurrentPlayer) - 1);
 
     const int32_t base = GetPoints(CurrentPlayer);
-    const int32_t eaten = FoodTotal - FoodLeft;
+    const int32_t eaten = field.FoodTotal - field.FoodLeft;
     for (int32_t i = 1; i <= eaten; ++i) {
         CountUpTo(base + FoodBonus(i));
         ProcessMessages();
@@ -94,15 +93,15 @@ void TForm1::LifeLostSequence(TProbe R)
         GameOverSequence();
 }
 
-bool TForm1::EatSequence()
+bool Game::EatSequence()
 {
-    GrowPending += GrowthPerFood;
-    PlayEffect(QStringLiteral("eat"), SND_ASYNC);
-    --FoodLeft;
-    if (FoodLeft != 0)
+    field.GrowPending += GrowthPerFood;
+    screen.PlayEffect(QStringLiteral("eat"), SND_ASYNC);
+    --field.FoodLeft;
+    if (field.FoodLeft != 0)
         return false;
 
-    Timer1->SetEnabled(false);
+    screen.SetTimerEnabled(false);
     const int32_t base = GetPoints(CurrentPlayer);
     const int32_t multiplier = GetLevelsDone(CurrentPlayer) + 1;
     for (int32_t t = TimeCountUpStart; t >= GameTime; --t) {
@@ -116,19 +115,16 @@ bool TForm1::EatSequence()
     return true;
 }
 
-void TForm1::GameOverSequence()
+void Game::GameOverSequence()
 {
     // One name text for both dialogs: player 2's opens with player 1's name.
     QString name;
     const auto offerRecord = [&](int player, const QString &prompt) {
         // An equal score is no record.
-        if (GetPoints(player) <= HallOfFame[RankedScores - 1].Points)
+        if (GetPoints(player) <= hallOfFame[RankedScores - 1].Points)
             return;
-        PlayEffect(QStringLiteral("applause"), SND_SYNC);
-        const bool toons = Style == StyleToons;
-        const TColor back = toons ? ToonsWindowColor : clBlack;
-        const TColor font = toons ? clPurple : RandomColor();
-        AskName(QStringLiteral("C'est un nouveau record !"), prompt, name, back, font);
+        screen.PlayEffect(QStringLiteral("applause"), SND_SYNC);
+        screen.AskName(QStringLiteral("C'est un nouveau record !"), prompt, name);
         InsertScore(name, GetPoints(player));
     };
     offerRecord(0, QStringLiteral("Joueur 1, quel est votre nom ?"));

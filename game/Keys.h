@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/Serpent.h"
+#include "model/Snake.h"
 
 // The turn an arrow key asks for; dirNone for any other key code (0 after a
 // turn was taken, -1 at the start of a game).
-inline TDirection DirectionOfKey(int keyCode)
+inline Direction DirectionOfKey(int keyCode)
 {
     switch (keyCode) {
     case 37: return dirLeft;

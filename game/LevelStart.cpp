@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "game/Game.h"
 
 #include "game/Scoring.h"
 #include "platform/System.h"
@@ -18,53 +18,42 @@ struct BlockingSequence {
 };
 } // namespace
 
-void BlinkLabel(TLabel *Label)
+void Game::BlinkName(int player)
 {
-    Label->setVisible(false);
+    screen.SetPlayerNameVisible(player, false);
     ProcessMessages();
     Sleep(BlinkPause);
-    Label->setVisible(true);
+    screen.SetPlayerNameVisible(player, true);
     ProcessMessages();
     Sleep(BlinkPause);
 }
 
-void TForm1::StartLevel()
+void Game::StartLevel()
 {
     BlockingSequence sequence(BlockingDepth);
     LoadLevel();
-    SnakeSheet->LoadFromFile(AppDirFile(CurrentPlayer == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")));
-    InitSerpent();
+    screen.WearPlayerColours(CurrentPlayer);
+    field.InitSnake();
     TimeBase = TimeBaseFor(GetLevelsDone(CurrentPlayer));
     SetTime(TimeBase);
-    TLabel *playerName = CurrentPlayer == 0 ? lblJ1 : LblJ2;
-    PaintBoxJeu->Repaint(); // the new level, without its snake
+    const int playerName = CurrentPlayer;
+    screen.RepaintField(); // the new level, without its snake
 
-    TCanvas &canvas = PlayBitmap->Canvas();
-    canvas.BrushColor = ToonsTextBoxColor;
-    canvas.FontColor = clPurple;
-    canvas.SetFont(QStringLiteral("Lucida Console"), 16, true);
-    if (Style == Style8Bits) {
-        canvas.BrushColor = clBlack;
-        canvas.FontColor = RandomColor();
-    }
     // The box lies on the start row, centred, as wide as the longest text.
-    const int boxWidth = canvas.TextWidth(QString::fromUtf8(CountdownTexts[0]));
-    TSegment tail;
-    Serpent->Tail(tail);
-    const QRect box((PlayBitmap->Width() - boxWidth) / 2, tail.Y * CellSize, boxWidth, CellSize);
+    Segment tail;
+    field.snake.Tail(tail);
+    screen.PrepareCountdownBox(tail.Y, QString::fromUtf8(CountdownTexts[0]));
 
-    PlayEffect(QStringLiteral("power"), SND_SYNC);
+    screen.PlayEffect(QStringLiteral("power"), SND_SYNC);
     for (const char *text : CountdownTexts) {
-        const QString words = QString::fromUtf8(text);
-        canvas.FillRect(box);
-        canvas.TextOut((PlayBitmap->Width() - canvas.TextWidth(words)) / 2, box.top(), words);
-        PaintBoxJeu->Repaint();
+        screen.ShowCountdownText(QString::fromUtf8(text));
+        screen.RepaintField();
         ProcessMessages();
-        BlinkLabel(playerName);
+        BlinkName(playerName);
     }
     // "Partez !!!" stays until cells are drawn over it.
-    Timer1->SetInterval(IntervalFor(TimeBase));
-    DrawSerpent();
+    screen.SetTimerInterval(IntervalFor(TimeBase));
+    field.DrawSnake();
     StartTick = GetTickCount();
-    Timer1->SetEnabled(true);
+    screen.SetTimerEnabled(true);
 }

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "game/Game.h"
 
 #include "platform/System.h"
 
@@ -8,36 +8,29 @@ constexpr int IntroPageTicks = 100;  // steps per intro page
 constexpr int IntroCycleTicks = 500; // five pages
 } // namespace
 
-void TForm1::SetMode(uint8_t M)
+void Game::SetMode(uint8_t M)
 {
     Mode = M;
     if (M <= 4)
         IntroTicks = IntroPageTicks * M;
 
     if (M == 0) {
-        Timer1->SetEnabled(false);
-        for (QAction *item : {NouvellePartie1, N1Joueur1, N2Joueurs1})
-            item->setEnabled(true);
-        PanelIntro->show();
-        PaintBoxJeu->hide();
-        PanelJeu->hide();
-        Timer1->SetInterval(IntroInterval);
-        PaintBoxIntro->Repaint();
-        FillPage();
-        InitDemoSerpent();
-        DrawDemoSerpent();
-        Timer1->SetEnabled(true);
+        screen.SetTimerEnabled(false);
+        screen.EnableGameMenus(true);
+        screen.ShowIntro();
+        screen.SetTimerInterval(IntroInterval);
+        screen.RepaintIntro();
+        screen.FillPage();
+        screen.StartDemoSnake();
+        screen.SetTimerEnabled(true);
     } else if (M <= 4) {
-        FillPage();
+        screen.FillPage();
     } else if (M == ModePlay) {
         PendingKey = -1;
-        Timer1->SetEnabled(false);
-        for (QAction *item : {NouvellePartie1, N1Joueur1, N2Joueurs1})
-            item->setEnabled(false);
+        screen.SetTimerEnabled(false);
+        screen.EnableGameMenus(false);
         IntroTicks = -1;
-        PanelIntro->hide();
-        PaintBoxJeu->show();
-        PanelJeu->show();
+        screen.ShowPlayfield();
         CurrentPlayer = 0;
         SetLevelsDone(0, 0);
         SetLevelsDone(1, 0);
@@ -49,16 +42,14 @@ void TForm1::SetMode(uint8_t M)
     }
 }
 
-void TForm1::Timer1Timer()
+void Game::OnTimer()
 {
-    if (closed_)
-        return;
     if (Mode < ModePlay) {
         if (++IntroTicks == IntroCycleTicks)
             IntroTicks = 0;
         if (IntroTicks % IntroPageTicks == 0)
             SetMode(static_cast<uint8_t>(IntroTicks / IntroPageTicks));
-        DemoTick();
+        screen.DemoTick();
     } else if (Mode == ModePlay) {
         // Ticks never nest: an event that comes while a tick or a level
         // start is running (the pause key may have restarted the timer)
@@ -76,11 +67,11 @@ void TForm1::Timer1Timer()
     }
 }
 
-void TForm1::FormKeyDown(int Key)
+void Game::KeyDown(int Key)
 {
     switch (Key) {
     case VK_ESCAPE:
-        Timer1->SetEnabled(false);
+        screen.SetTimerEnabled(false);
         SetMode(0);
         break;
     case VK_LEFT:
@@ -89,42 +80,27 @@ void TForm1::FormKeyDown(int Key)
     case VK_DOWN: PendingKey = Key; break;
     case VK_P:
         if (Mode == ModePlay)
-            Timer1->SetEnabled(!Timer1->Enabled());
+            screen.SetTimerEnabled(!screen.TimerEnabled());
         break;
     case VK_F1: StartLives[0] = 8 - StartLives[0]; break; // 3 and 5 in turn
     case VK_F12: StartLives[1] = 8 - StartLives[1]; break;
     case VK_F10:
-        Timer1->SetEnabled(false);
-        close();
+        screen.SetTimerEnabled(false);
+        screen.Quit();
         break;
     default: break;
     }
 }
 
-void TForm1::NouvellePartie1Click()
+void Game::NewGame()
 {
     SetMode(ModePlay);
 }
 
 // The player count also picks the snake sheet the intro's demo snake wears
 // and shows or hides the second player's labels.
-static void choosePlayers(TForm1 &form, uint8_t count)
+void Game::ChoosePlayers(uint8_t count)
 {
-    const bool two = count == 2;
-    form.PlayerCount = count;
-    form.SnakeSheet->LoadFromFile(AppDirFile(two ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")));
-    (two ? form.N2Joueurs1 : form.N1Joueur1)->setChecked(true);
-    for (QWidget *label : {static_cast<QWidget *>(form.LblJ2), static_cast<QWidget *>(form.LblV2),
-                           static_cast<QWidget *>(form.lblPoints2), static_cast<QWidget *>(form.LblVies2)})
-        label->setVisible(two);
-}
-
-void TForm1::N1Joueur1Click()
-{
-    choosePlayers(*this, 1);
-}
-
-void TForm1::N2Joueurs1Click()
-{
-    choosePlayers(*this, 2);
+    PlayerCount = count;
+    screen.ShowPlayerCount(count);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // One hall-of-fame entry, copied by value.
-struct TScore {
+struct Score {
     QString Name;       // at most 10 characters; may be empty
     int32_t Points = 0;
     QString Line;       // the 26-character display line, once built

@@ -17,7 +17,7 @@ QString ScoreLine(int rank, const QString &name, int32_t points)
     return line;
 }
 
-void SortScores(std::array<TScore, 11> &table)
+void SortScores(std::array<Score, 11> &table)
 {
     for (int i = 0; i <= 9; ++i) {
         for (int j = 10; j >= i + 1; --j) {
@@ -32,7 +32,7 @@ void ParseScoreLine(const QString &line, QString &name, int32_t &points)
     const qsizetype equals = line.lastIndexOf(QLatin1Char('='));
     if (equals < 0) {
         name.clear();
-        throw EPlatformError("'" + line.toStdString() + "' has no \"=\" between a name and points");
+        throw PlatformError("'" + line.toStdString() + "' has no \"=\" between a name and points");
     }
     name = line.left(equals).left(MaxNameLength);
     points = StrToInt(line.mid(equals + 1));

@@ -14,10 +14,10 @@ QString ScoreLine(int rank, const QString &name, int32_t points);
 // Orders the 11 slots by descending points. No record is exchanged with one
 // of equal points, so a new record lands below the equal scores already in
 // the table (an equal score is no record).
-void SortScores(std::array<TScore, 11> &table);
+void SortScores(std::array<Score, 11> &table);
 
 // A scores file line "name=points": the points follow the last "=", so a name
-// holding "=" reads back. Raises EPlatformError for a line without "=" or
+// holding "=" reads back. Raises PlatformError for a line without "=" or
 // with points that are not a 32-bit integer; name is set before the points
 // are read.
 void ParseScoreLine(const QString &line, QString &name, int32_t &points);

@@ -1,6 +1,7 @@
-#include "app/Form1.h"
+#include "model/Playfield.h"
 
 #include "model/LevelShapes.h"
+#include "platform/AppDir.h"
 #include "platform/Errors.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
@@ -14,9 +15,9 @@ QString levelFileName(int32_t level)
 }
 } // namespace
 
-void TForm1::LoadLevel()
+void Playfield::LoadLevel(int32_t levelsDone)
 {
-    Level = GetLevelsDone(CurrentPlayer) % LevelCount + 1;
+    Level = levelsDone % LevelCount + 1;
     FoodTotal = 0;
 
     // A level file that cannot be read is not reported: the rows it could
@@ -31,7 +32,7 @@ void TForm1::LoadLevel()
                                                  : ' ';
             }
         }
-    } catch (const EPlatformError &) {
+    } catch (const PlatformError &) {
     }
 
     for (int x = 0; x < FieldWidth; ++x) {
@@ -48,12 +49,12 @@ void TForm1::LoadLevel()
             case '*': Grid[x][y] = CornerShape(LevelMap, x, y); break;
             case 'O': Grid[x][y] = EdgeShape(LevelMap, x, y); break;
             case 'P':
-                Grid[x][y] = static_cast<TCellCode>(Level + 13);
+                Grid[x][y] = static_cast<CellCode>(Level + 13);
                 ++FoodTotal;
                 break;
             default: break; // no meaning: the cell keeps its code
             }
-            DrawCell(x, y);
+            cellChanged(x, y);
         }
     }
     FoodLeft = FoodTotal;

@@ -1,24 +1,24 @@
 #include "model/LevelShapes.h"
 
 namespace {
-char at(const TLevelMap &map, int x, int y)
+char at(const CharGrid &map, int x, int y)
 {
     return OnField(x, y) ? map[x][y] : '\0';
 }
 
-bool isBlock(const TLevelMap &map, int x, int y)
+bool isBlock(const CharGrid &map, int x, int y)
 {
     return at(map, x, y) == '0';
 }
 
-bool isWall(const TLevelMap &map, int x, int y)
+bool isWall(const CharGrid &map, int x, int y)
 {
     const char c = at(map, x, y);
     return c == '0' || c == 'O';
 }
 } // namespace
 
-TCellCode EdgeShape(const TLevelMap &map, int x, int y)
+CellCode EdgeShape(const CharGrid &map, int x, int y)
 {
     // A block beside the edge covers both corners on that side.
     unsigned mask = 0;
@@ -33,7 +33,7 @@ TCellCode EdgeShape(const TLevelMap &map, int x, int y)
     return WallShapes[mask];
 }
 
-TCellCode CornerShape(const TLevelMap &map, int x, int y)
+CellCode CornerShape(const CharGrid &map, int x, int y)
 {
     unsigned mask = 0;
     if (isWall(map, x - 1, y - 1))
@@ -47,7 +47,7 @@ TCellCode CornerShape(const TLevelMap &map, int x, int y)
     return WallShapes[mask];
 }
 
-TCellCode BlockFromDraw(int r)
+CellCode BlockFromDraw(int r)
 {
-    return r <= 3 ? static_cast<TCellCode>(FirstBlockCode + r) : CommonBlockCode;
+    return r <= 3 ? static_cast<CellCode>(FirstBlockCode + r) : CommonBlockCode;
 }

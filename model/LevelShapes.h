@@ -8,12 +8,12 @@
 
 // "O": a wall edge shaped by the "0" cells beside it (left, right, above,
 // below); only "0" counts here.
-TCellCode EdgeShape(const TLevelMap &map, int x, int y);
+CellCode EdgeShape(const CharGrid &map, int x, int y);
 
 // "*": a wall corner shaped by the "0" and "O" cells on its diagonals.
-TCellCode CornerShape(const TLevelMap &map, int x, int y);
+CellCode CornerShape(const CharGrid &map, int x, int y);
 
 // "0": a wall block from a draw r of 0..29: the common block 117, or one of
 // the rarer blocks 113..116 one time in thirty each.
-TCellCode BlockFromDraw(int r);
+CellCode BlockFromDraw(int r);
 inline constexpr int BlockDrawRange = 30;

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 // What lies ahead of the snake's head.
-enum TProbe : uint8_t { prWall = 0, prEdge = 1, prFood = 2, prBody = 3, prFree = 4 };
+enum ProbeResult : uint8_t { prWall = 0, prEdge = 1, prFood = 2, prBody = 3, prFree = 4 };
 
 // The class of a cell code for a head moving into it.
-inline TProbe ClassifyCell(TCellCode code)
+inline ProbeResult ClassifyCell(CellCode code)
 {
     if (code >= FirstWallCode && code != CellEmpty)
         return prWall;

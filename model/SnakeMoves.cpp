@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "model/Playfield.h"
 
 #include "model/SnakeCoding.h"
 
@@ -6,56 +6,62 @@ namespace {
 constexpr int StartLength = 9;
 }
 
-void TForm1::InitSerpent()
+void Playfield::cellChanged(int32_t X, int32_t Y)
 {
-    Serpent->Clear();
-    Serpent->SetCount(StartLength);
-    for (int i = 0; i < StartLength; ++i)
-        Serpent->Put(i, TSegment{StartX - i, StartY, dirRight});
+    if (OnCellChanged)
+        OnCellChanged(X, Y);
 }
 
-TProbe TForm1::Probe(TDirection Dir)
+void Playfield::InitSnake()
 {
-    TSegment head;
-    Serpent->Head(head);
-    const TSegment ahead = Stepped(head, Dir);
+    snake.Clear();
+    snake.SetCount(StartLength);
+    for (int i = 0; i < StartLength; ++i)
+        snake.Put(i, Segment{StartX - i, StartY, dirRight});
+}
+
+ProbeResult Playfield::Probe(Direction Dir) const
+{
+    Segment head;
+    snake.Head(head);
+    const Segment ahead = Stepped(head, Dir);
     if (!OnField(ahead.X, ahead.Y))
         return prEdge;
     return ClassifyCell(Grid[ahead.X][ahead.Y]);
 }
 
-void TForm1::MoveSerpent()
+void Playfield::MoveSnake()
 {
-    TSegment head, tail;
-    Serpent->Head(head);
-    Serpent->Tail(tail);
+    Segment head, tail;
+    snake.Head(head);
+    snake.Tail(tail);
     // The new head keeps its direction: the one it has just moved in.
-    Serpent->Insert(0, Stepped(head, Serpent->HeadDirection()));
+    snake.Insert(0, Stepped(head, snake.HeadDirection()));
     if (GrowPending != 0) {
         --GrowPending;
     } else {
-        Serpent->Delete(Serpent->Count() - 1);
+        snake.Delete(snake.Count() - 1);
         // A start cell near the left edge can leave segments off the field:
         // those are never coded nor drawn.
         if (OnField(tail.X, tail.Y)) {
             Grid[tail.X][tail.Y] = CellEmpty;
-            DrawCell(tail.X, tail.Y);
+            cellChanged(tail.X, tail.Y);
         }
     }
-    DrawSerpent();
+    DrawSnake();
 }
 
-void TForm1::DrawSerpent()
+void Playfield::DrawSnake()
 {
     const auto drawSegment = [this](int32_t index) {
-        TSegment segment;
-        Serpent->Get(index, segment);
+        Segment segment;
+        snake.Get(index, segment);
         if (!OnField(segment.X, segment.Y))
             return;
-        Grid[segment.X][segment.Y] = SegmentCode(*Serpent, index);
-        DrawCell(segment.X, segment.Y);
+        Grid[segment.X][segment.Y] = SegmentCode(snake, index);
+        cellChanged(segment.X, segment.Y);
     };
-    const int32_t last = Serpent->Count() - 1;
+    const int32_t last = snake.Count() - 1;
     if (last < 0)
         return;
     // Body first, then the tail, then the head, which always shows.

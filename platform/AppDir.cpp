@@ -34,6 +34,11 @@ QString AppDir()
     return dir;
 }
 
+QString AppDirFile(const QString &name)
+{
+    return AppDir() + name;
+}
+
 void SetAppDirForTests(const QString &dir)
 {
     testOverride() = dir.isEmpty() ? QString() : withTrailingSlash(dir);

@@ -11,29 +11,29 @@
 namespace {
 constexpr QImage::Format PictureFormat = QImage::Format_RGB32;
 
-QRgb toRgb(TColor color)
+QRgb toRgb(Color color)
 {
     return ToQColor(color).rgb();
 }
 } // namespace
 
-TCanvas::TCanvas(QImage &target) : target_(target)
+Canvas::Canvas(QImage &target) : target_(target)
 {
     SetFont(QStringLiteral("Tahoma"), 13, false);
 }
 
-void TCanvas::SetFont(const QString &name, int height, bool bold)
+void Canvas::SetFont(const QString &name, int height, bool bold)
 {
     font_ = MakeFont(name, height, bold);
 }
 
-void TCanvas::changed()
+void Canvas::changed()
 {
     if (OnChange)
         OnChange();
 }
 
-void TCanvas::FillRect(const QRect &rect)
+void Canvas::FillRect(const QRect &rect)
 {
     const QRect area = rect.intersected(target_.rect());
     const QRgb pixel = toRgb(BrushColor);
@@ -44,7 +44,7 @@ void TCanvas::FillRect(const QRect &rect)
     changed();
 }
 
-void TCanvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect)
+void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect)
 {
     const QRect area = dest.intersected(target_.rect());
     const QPoint offset = sourceRect.topLeft() - dest.topLeft();
@@ -66,7 +66,7 @@ void TCanvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sou
     changed();
 }
 
-void TCanvas::Draw(int x, int y, const QImage &picture)
+void Canvas::Draw(int x, int y, const QImage &picture)
 {
     {
         QPainter painter(&target_);
@@ -75,7 +75,7 @@ void TCanvas::Draw(int x, int y, const QImage &picture)
     changed();
 }
 
-void TCanvas::TextOut(int x, int y, const QString &text)
+void Canvas::TextOut(int x, int y, const QString &text)
 {
     {
         QPainter painter(&target_);
@@ -88,31 +88,31 @@ void TCanvas::TextOut(int x, int y, const QString &text)
     changed();
 }
 
-int TCanvas::TextWidth(const QString &text) const
+int Canvas::TextWidth(const QString &text) const
 {
     return QFontMetrics(font_).horizontalAdvance(text);
 }
 
-int TCanvas::TextHeight() const
+int Canvas::TextHeight() const
 {
     return QFontMetrics(font_).height();
 }
 
-TBitmap::TBitmap() : canvas_(image_) {}
+Bitmap::Bitmap() : canvas_(image_) {}
 
-void TBitmap::LoadFromFile(const QString &path)
+void Bitmap::LoadFromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EPlatformError("Cannot open file " + path.toStdString() + ". " + file.errorString().toStdString());
+        throw PlatformError("Cannot open file " + path.toStdString() + ". " + file.errorString().toStdString());
     QImageReader reader(&file, "BMP");
     QImage loaded = reader.read();
     if (loaded.isNull())
-        throw EPlatformError("Bitmap image is not valid: " + path.toStdString());
+        throw PlatformError("Bitmap image is not valid: " + path.toStdString());
     image_ = loaded.convertToFormat(PictureFormat);
 }
 
-void TBitmap::SetSize(int width, int height)
+void Bitmap::SetSize(int width, int height)
 {
     QImage sized(width, height, PictureFormat);
     sized.fill(Qt::white);

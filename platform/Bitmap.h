@@ -12,12 +12,12 @@
 // Drawing onto a picture. Brush colour and font stay set between calls, as
 // later drawing relies on what earlier drawing left (a text box leaves its
 // brush for the cells drawn next).
-class TCanvas {
+class Canvas {
 public:
-    explicit TCanvas(QImage &target);
+    explicit Canvas(QImage &target);
 
-    TColor BrushColor = clWhite;
-    TColor FontColor = clBlack;
+    Color BrushColor = clWhite;
+    Color FontColor = clBlack;
     void SetFont(const QString &name, int height, bool bold);
     const QFont &Font() const { return font_; }
 
@@ -44,21 +44,21 @@ private:
 };
 
 // A picture held in memory: loaded from a .bmp file or sized and drawn on.
-class TBitmap {
+class Bitmap {
 public:
-    TBitmap();
-    TBitmap(const TBitmap &) = delete;
-    TBitmap &operator=(const TBitmap &) = delete;
+    Bitmap();
+    Bitmap(const Bitmap &) = delete;
+    Bitmap &operator=(const Bitmap &) = delete;
 
-    // Raises EPlatformError naming the full path for a missing or invalid file.
+    // Raises PlatformError naming the full path for a missing or invalid file.
     void LoadFromFile(const QString &path);
     void SetSize(int width, int height);
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     const QImage &Image() const { return image_; }
-    TCanvas &Canvas() { return canvas_; }
+    Canvas &canvas() { return canvas_; }
 
 private:
     QImage image_;
-    TCanvas canvas_;
+    Canvas canvas_;
 };

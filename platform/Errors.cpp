@@ -2,5 +2,5 @@
 
 void RaiseListIndexError(int index)
 {
-    throw EPlatformError("List index out of bounds (" + std::to_string(index) + ")");
+    throw PlatformError("List index out of bounds (" + std::to_string(index) + ")");
 }

@@ -2,9 +2,9 @@
 
 #include "platform/System.h"
 
+#include <QKeyEvent>
 #include <Qt>
 
-#include <array>
 #include <ctime>
 #include <utility>
 
@@ -15,14 +15,15 @@ constexpr std::array<std::pair<int, int>, 9> QtToVirtual = {{
     {Qt::Key_F1, VK_F1},         {Qt::Key_F10, VK_F10},   {Qt::Key_F12, VK_F12},
 }};
 
-std::array<bool, 256> keysDown{};
-bool flushMarked = false;
-uint32_t flushStamp = 0;
-
 // Window-system key stamps (X11 and Wayland) count milliseconds of the
 // monotonic clock; a stamp far from ours comes from another clock and is
 // never trusted to drop a key.
 constexpr int32_t TrustedClockSkew = 10000;
+
+bool isArrow(int virtualKey)
+{
+    return virtualKey >= VK_LEFT && virtualKey <= VK_DOWN;
+}
 } // namespace
 
 int VirtualKeyFromQt(int qtKey)
@@ -34,26 +35,26 @@ int VirtualKeyFromQt(int qtKey)
     return 0;
 }
 
-void NoteKeyPressed(int virtualKey)
+void Keyboard::NoteKeyPressed(int virtualKey)
 {
     if (virtualKey > 0 && virtualKey < 256)
-        keysDown[virtualKey] = true;
+        keysDown_[virtualKey] = true;
 }
 
-void NoteKeyReleased(int virtualKey)
+void Keyboard::NoteKeyReleased(int virtualKey)
 {
     if (virtualKey > 0 && virtualKey < 256)
-        keysDown[virtualKey] = false;
+        keysDown_[virtualKey] = false;
 }
 
-bool KeyStateDown(int virtualKey)
+bool Keyboard::KeyStateDown(int virtualKey) const
 {
-    return virtualKey > 0 && virtualKey < 256 && keysDown[virtualKey];
+    return virtualKey > 0 && virtualKey < 256 && keysDown_[virtualKey];
 }
 
-void ResetKeyStates()
+void Keyboard::ResetKeyStates()
 {
-    keysDown.fill(false);
+    keysDown_.fill(false);
 }
 
 uint32_t MonotonicMilliseconds()
@@ -63,16 +64,33 @@ uint32_t MonotonicMilliseconds()
     return static_cast<uint32_t>(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
 }
 
-void MarkKeyFlush()
+void Keyboard::MarkKeyFlush()
 {
-    flushMarked = true;
-    flushStamp = MonotonicMilliseconds();
+    flushMarked_ = true;
+    flushStamp_ = MonotonicMilliseconds();
 }
 
-bool PressWasQueuedBeforeFlush(unsigned long eventTimestamp)
+bool Keyboard::PressWasQueuedBeforeFlush(unsigned long eventTimestamp) const
 {
-    if (!flushMarked || eventTimestamp == 0)
+    if (!flushMarked_ || eventTimestamp == 0)
         return false;
-    const auto age = static_cast<int32_t>(flushStamp - static_cast<uint32_t>(eventTimestamp));
+    const auto age = static_cast<int32_t>(flushStamp_ - static_cast<uint32_t>(eventTimestamp));
     return age > 0 && age < TrustedClockSkew;
+}
+
+bool Keyboard::FilterKeyEvent(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int virtualKey = VirtualKeyFromQt(key->key());
+    if (event->type() == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat())
+            NoteKeyReleased(virtualKey);
+        return false;
+    }
+    NoteKeyPressed(virtualKey);
+    // Turn keys that were already waiting when a turn was taken are dropped,
+    // so one turn is taken per step and presses do not pile up.
+    return isArrow(virtualKey) && PressWasQueuedBeforeFlush(key->timestamp());
 }

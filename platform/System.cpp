@@ -6,7 +6,7 @@
 #include <QThread>
 
 namespace {
-class DesktopSystem final : public TSystem {
+class DesktopSystem final : public System {
 public:
     uint32_t TickCount() override { return MonotonicMilliseconds(); }
     void Sleep(int milliseconds) override
@@ -19,25 +19,36 @@ public:
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    bool KeyIsDown(int virtualKey) override { return KeyStateDown(virtualKey); }
-    void DiscardQueuedKeys() override { MarkKeyFlush(); }
+    bool KeyIsDown(int virtualKey) override { return keyboard && keyboard->KeyStateDown(virtualKey); }
+    void DiscardQueuedKeys() override
+    {
+        if (keyboard)
+            keyboard->MarkKeyFlush();
+    }
+
+    Keyboard *keyboard = nullptr;
 };
 
 DesktopSystem desktopSystem;
-TSystem *installed = nullptr;
+System *installed = nullptr;
 } // namespace
 
-TSystem &System()
+void UseKeyboard(Keyboard *keyboard)
+{
+    desktopSystem.keyboard = keyboard;
+}
+
+System &CurrentSystem()
 {
     return installed ? *installed : desktopSystem;
 }
 
-void SetSystemForTests(TSystem *system)
+void SetSystemForTests(System *system)
 {
     installed = system;
 }
 
-uint32_t GetTickCount() { return System().TickCount(); }
-void Sleep(int milliseconds) { System().Sleep(milliseconds); }
-void ProcessMessages() { System().ProcessMessages(); }
-bool KeyIsDown(int virtualKey) { return System().KeyIsDown(virtualKey); }
+uint32_t GetTickCount() { return CurrentSystem().TickCount(); }
+void Sleep(int milliseconds) { CurrentSystem().Sleep(milliseconds); }
+void ProcessMessages() { CurrentSystem().ProcessMessages(); }
+bool KeyIsDown(int virtualKey) { return CurrentSystem().KeyIsDown(virtualKey); }

@@ -18,9 +18,9 @@ enum VirtualKey : int {
 // The clock, the sleep, the message pump and the keyboard as the game sees
 // them. The desktop implementation sits on Qt; tests install a fake that
 // records what was asked and never waits.
-class TSystem {
+class System {
 public:
-    virtual ~TSystem() = default;
+    virtual ~System() = default;
     virtual uint32_t TickCount() = 0;             // milliseconds, wraps at 2^32
     virtual void Sleep(int milliseconds) = 0;     // blocks, dispatches nothing
     virtual void ProcessMessages() = 0;           // runs every waiting event
@@ -29,9 +29,14 @@ public:
 };
 
 // The system in force; the desktop one unless a test installed its own.
-TSystem &System();
+System &CurrentSystem();
 // Installs a replacement (not owned); nullptr restores the desktop system.
-void SetSystemForTests(TSystem *system);
+void SetSystemForTests(System *system);
+
+// The keyboard whose state the desktop system reads (not owned; nullptr:
+// no key is down). The main window gives its own for its lifetime.
+class Keyboard;
+void UseKeyboard(Keyboard *keyboard);
 
 uint32_t GetTickCount();
 void Sleep(int milliseconds);

@@ -88,10 +88,10 @@ QStringList LoadTextLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EPlatformError(fileError("Cannot open file", path) + ". " + file.errorString().toStdString());
+        throw PlatformError(fileError("Cannot open file", path) + ". " + file.errorString().toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EPlatformError(fileError("Cannot read file", path) + ". " + file.errorString().toStdString());
+        throw PlatformError(fileError("Cannot read file", path) + ". " + file.errorString().toStdString());
     return SplitLines(DecodeWindows1252(bytes));
 }
 
@@ -104,9 +104,9 @@ void SaveTextLines(const QString &path, const QStringList &lines)
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw EPlatformError(fileError("Cannot create file", path) + ". " + file.errorString().toStdString());
+        throw PlatformError(fileError("Cannot create file", path) + ". " + file.errorString().toStdString());
     // The bytes reach the disk at the flush: a full disk must fail here,
     // before the new file replaces the old one.
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        throw EPlatformError(fileError("Cannot write file", path) + ". " + file.errorString().toStdString());
+        throw PlatformError(fileError("Cannot write file", path) + ". " + file.errorString().toStdString());
 }

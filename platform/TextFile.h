@@ -12,11 +12,11 @@ QByteArray EncodeWindows1252(const QString &text);
 // counts; no empty line is invented after the final break.
 QStringList SplitLines(const QString &text);
 
-// Reads a whole text file into lines; raises EPlatformError naming the full
+// Reads a whole text file into lines; raises PlatformError naming the full
 // path when the file cannot be opened or read.
 QStringList LoadTextLines(const QString &path);
 
 // Writes lines, each followed by CR LF, replacing the file in one step: the
 // file holds either its old content or the new one, never a part. Raises
-// EPlatformError naming the full path when it cannot be written.
+// PlatformError naming the full path when it cannot be written.
 void SaveTextLines(const QString &path, const QStringList &lines);

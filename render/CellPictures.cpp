@@ -1,6 +1,6 @@
 #include "render/CellPictures.h"
 
-#include "app/Form1.h"
+#include "render/Style.h"
 
 namespace {
 TilePlace toonSnake(int tile) { return {TileSheet::Snake, ToonPitch * tile, 0}; }
@@ -8,11 +8,11 @@ TilePlace toonTerrain(int tile) { return {TileSheet::Terrain, ToonPitch * tile, 
 TilePlace retro(int x, int32_t level) { return {TileSheet::Retro, x, 16 * (level - 1)}; }
 constexpr TilePlace black{TileSheet::Black, 0, 0};
 
-bool isSnake(TCellCode code) { return code <= 13; }
-bool isFood(TCellCode code) { return code >= 14 && code <= 18; }
-bool isHead(TCellCode code) { return code <= 3; }
-bool isEdgeOrFloor(TCellCode code) { return code >= FirstWallCode && code <= CellEmpty; }
-bool isBlock(TCellCode code) { return code >= FirstBlockCode && code <= CommonBlockCode; }
+bool isSnake(CellCode code) { return code <= 13; }
+bool isFood(CellCode code) { return code >= 14 && code <= 18; }
+bool isHead(CellCode code) { return code <= 3; }
+bool isEdgeOrFloor(CellCode code) { return code >= FirstWallCode && code <= CellEmpty; }
+bool isBlock(CellCode code) { return code >= FirstBlockCode && code <= CommonBlockCode; }
 } // namespace
 
 TilePlace CellBackground(uint8_t style, int32_t level)
@@ -20,7 +20,7 @@ TilePlace CellBackground(uint8_t style, int32_t level)
     return style == StyleToons ? toonSnake(ToonBackgroundTile) : retro(RetroBodyX, level);
 }
 
-TilePlace CellPicture(uint8_t style, TCellCode code, int32_t level)
+TilePlace CellPicture(uint8_t style, CellCode code, int32_t level)
 {
     if (style == StyleToons) {
         if (isSnake(code) || isFood(code))

@@ -26,4 +26,4 @@ inline constexpr int RetroFoodX = 48;
 inline constexpr int RetroIntroRow = 16; // the row of level 2, used by the intro
 
 TilePlace CellBackground(uint8_t style, int32_t level);
-TilePlace CellPicture(uint8_t style, TCellCode code, int32_t level);
+TilePlace CellPicture(uint8_t style, CellCode code, int32_t level);

@@ -1,6 +1,7 @@
-#include "app/Form1.h"
+#include "render/Drawing.h"
 
 #include "model/SnakeCoding.h"
+#include "platform/AppDir.h"
 #include "render/CellPictures.h"
 
 namespace {
@@ -12,77 +13,77 @@ constexpr int DemoStartHeadX = 22;
 constexpr int DemoLength = 9;
 } // namespace
 
-int TForm1::DemoRow() const
+int Drawing::DemoRow() const
 {
     return Style == StyleToons ? 10 : 12;
 }
 
-void TForm1::InitDemoSerpent()
+void Drawing::InitDemoSnake(uint8_t playerCount)
 {
-    if (PlayerCount == 1)
-        SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")));
-    else if (PlayerCount == 2)
-        SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s2.bmp")));
-    DemoSerpent->Clear();
-    DemoSerpent->SetCount(DemoLength);
+    if (playerCount == 1)
+        SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")));
+    else if (playerCount == 2)
+        SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s2.bmp")));
+    DemoSnake.Clear();
+    DemoSnake.SetCount(DemoLength);
     for (int i = 0; i < DemoLength; ++i)
-        DemoSerpent->Put(i, TSegment{DemoStartHeadX - i, DemoRow(), dirRight});
+        DemoSnake.Put(i, Segment{DemoStartHeadX - i, DemoRow(), dirRight});
 }
 
-void TForm1::DemoTick()
+void Drawing::DemoTick(Canvas &intro, uint8_t mode)
 {
     if (Style == Style8Bits)
-        DrawPageText();
+        DrawPageText(intro, mode);
     // Anticlockwise round the rectangle, turning at its corners.
-    TSegment head;
-    DemoSerpent->Head(head);
+    Segment head;
+    DemoSnake.Head(head);
     const int bottom = DemoRow();
     if (head.X == DemoRight && head.Y == bottom)
-        DemoSerpent->SetHeadDirection(dirUp);
+        DemoSnake.SetHeadDirection(dirUp);
     else if (head.X == DemoRight && head.Y == DemoTop)
-        DemoSerpent->SetHeadDirection(dirLeft);
+        DemoSnake.SetHeadDirection(dirLeft);
     else if (head.X == DemoLeft && head.Y == DemoTop)
-        DemoSerpent->SetHeadDirection(dirDown);
+        DemoSnake.SetHeadDirection(dirDown);
     else if (head.X == DemoLeft && head.Y == bottom)
-        DemoSerpent->SetHeadDirection(dirRight);
-    MoveDemoSerpent();
-    DrawDemoSerpent();
+        DemoSnake.SetHeadDirection(dirRight);
+    MoveDemoSnake(intro);
+    DrawDemoSnake(intro);
 }
 
-void TForm1::MoveDemoSerpent()
+void Drawing::MoveDemoSnake(Canvas &intro)
 {
-    TSegment head, tail;
-    DemoSerpent->Head(head);
-    DemoSerpent->Tail(tail);
-    DemoSerpent->Insert(0, Stepped(head, DemoSerpent->HeadDirection()));
-    DemoSerpent->Delete(DemoSerpent->Count() - 1);
-    DrawDemoCell(tail.X, tail.Y, CellEmpty);
+    Segment head, tail;
+    DemoSnake.Head(head);
+    DemoSnake.Tail(tail);
+    DemoSnake.Insert(0, Stepped(head, DemoSnake.HeadDirection()));
+    DemoSnake.Delete(DemoSnake.Count() - 1);
+    DrawDemoCell(intro, tail.X, tail.Y, CellEmpty);
 }
 
-void TForm1::DrawDemoSerpent()
+void Drawing::DrawDemoSnake(Canvas &intro)
 {
-    for (int32_t i = 0; i < DemoSerpent->Count(); ++i) {
-        TSegment segment;
-        DemoSerpent->Get(i, segment);
-        DrawDemoCell(segment.X, segment.Y, SegmentCode(*DemoSerpent, i));
+    for (int32_t i = 0; i < DemoSnake.Count(); ++i) {
+        Segment segment;
+        DemoSnake.Get(i, segment);
+        DrawDemoCell(intro, segment.X, segment.Y, SegmentCode(DemoSnake, i));
     }
 }
 
-void TForm1::DrawDemoCell(int32_t X, int32_t Y, TCellCode Code)
+void Drawing::DrawDemoCell(Canvas &intro, int32_t X, int32_t Y, CellCode Code)
 {
-    TCanvas &canvas = PaintBoxIntro->Canvas();
+    Canvas &canvas = intro;
     const QRect dest(CellSize * X, CellSize * Y, CellSize, CellSize);
     const bool toons = Style == StyleToons;
     // In the retro style the brush is the black that the page text left.
     if (toons)
-        canvas.CopyRect(dest, SnakeSheet->Image(), QRect(ToonPitch * ToonBackgroundTile, 0, CellSize, CellSize));
+        canvas.CopyRect(dest, SnakeSheet.Image(), QRect(ToonPitch * ToonBackgroundTile, 0, CellSize, CellSize));
     else
         canvas.FillRect(dest);
     if (Code == CellEmpty)
         return;
     if (toons)
-        canvas.CopyRect(dest, SnakeSheet->Image(), QRect(ToonPitch * Code, 0, CellSize, CellSize));
+        canvas.CopyRect(dest, SnakeSheet.Image(), QRect(ToonPitch * Code, 0, CellSize, CellSize));
     else
-        canvas.CopyRect(dest, RetroSheet->Image(),
+        canvas.CopyRect(dest, RetroSheet.Image(),
                         QRect(Code <= 3 ? RetroHeadX : RetroBodyX, RetroIntroRow, CellSize, CellSize));
 }

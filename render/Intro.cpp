@@ -1,5 +1,7 @@
-#include "app/Form1.h"
+#include "render/Drawing.h"
 
+#include "halloffame/HallOfFame.h"
+#include "platform/AppDir.h"
 #include "platform/Errors.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
@@ -44,14 +46,14 @@ int toonIntroTile(QChar c)
 }
 } // namespace
 
-void TForm1::DrawIntroBackground()
+void Drawing::DrawIntroBackground()
 {
     const QString path = AppDirFile(Style == StyleToons ? QStringLiteral("intro.txt") : QStringLiteral("intro8.txt"));
     const QStringList lines = LoadTextLines(path);
-    TCanvas &canvas = IntroBitmap->Canvas();
+    Canvas &canvas = IntroBitmap.canvas();
     for (int i = 0; i < IntroRows; ++i) {
         if (i >= lines.size())
-            throw EPlatformError(path.toStdString() + " holds " + std::to_string(lines.size()) + " lines instead of "
+            throw PlatformError(path.toStdString() + " holds " + std::to_string(lines.size()) + " lines instead of "
                                  + std::to_string(IntroRows));
         const QString &line = lines[i];
         for (int j = 0; j < IntroColumns; ++j) {
@@ -60,46 +62,45 @@ void TForm1::DrawIntroBackground()
             const QRect dest(CellSize * j, CellSize * i, CellSize, CellSize);
             if (Style == Style8Bits) {
                 if (c == QLatin1Char('R')) {
-                    canvas.CopyRect(dest, RetroSheet->Image(), QRect(RetroBlockX, RetroIntroRow, CellSize, CellSize));
+                    canvas.CopyRect(dest, RetroSheet.Image(), QRect(RetroBlockX, RetroIntroRow, CellSize, CellSize));
                 } else {
                     canvas.BrushColor = c == QLatin1Char('1') ? clYellow : c == QLatin1Char('2') ? clRed : clBlack;
                     canvas.FillRect(dest);
                 }
             } else {
                 const QRect tile(ToonPitch * toonIntroTile(c), 0, CellSize, CellSize);
-                canvas.CopyRect(dest, TerrainSheet->Image(), tile);
+                canvas.CopyRect(dest, TerrainSheet.Image(), tile);
             }
         }
     }
-    PaintBoxIntro->Repaint();
 }
 
-void TForm1::FillPage()
+void Drawing::FillPage(uint8_t mode, const HallOfFame &hallOfFame, Canvas &intro)
 {
-    PageLines->clear();
-    if (Mode <= 4) {
-        const PageLayout &page = Pages[Mode];
+    PageLines.clear();
+    if (mode <= 4) {
+        const PageLayout &page = Pages[mode];
         PageTitle = QString::fromLatin1(page.title);
-        if (Mode == 0) {
+        if (mode == 0) {
             for (int k = 0; k < RankedScores; ++k)
-                PageLines->append(HallOfFame[k].Line);
+                PageLines.append(hallOfFame[k].Line);
         } else {
             // A file too short for a page leaves it with its title only.
             const int needed = page.lastLine < 0 ? page.firstLine + 1 : page.lastLine + 1;
-            if (Instructions->size() >= needed) {
-                const int last = page.lastLine < 0 ? static_cast<int>(Instructions->size()) - 1 : page.lastLine;
+            if (Instructions.size() >= needed) {
+                const int last = page.lastLine < 0 ? static_cast<int>(Instructions.size()) - 1 : page.lastLine;
                 for (int k = page.firstLine; k <= last; ++k)
-                    PageLines->append(Instructions->at(k));
+                    PageLines.append(Instructions.at(k));
             }
         }
     }
     if (Style == StyleToons)
-        DrawPageText();
+        DrawPageText(intro, mode);
 }
 
-void TForm1::DrawPageText()
+void Drawing::DrawPageText(Canvas &intro, uint8_t mode)
 {
-    TCanvas &canvas = PaintBoxIntro->Canvas();
+    Canvas &canvas = intro;
     canvas.SetFont(QStringLiteral("Lucida Console"), 16, true);
     int rowOffset = 0;
     canvas.BrushColor = ToonsTextBoxColor;
@@ -114,10 +115,10 @@ void TForm1::DrawPageText()
     if (!PageTitle.isEmpty())
         canvas.TextOut(TextCentre - canvas.TextWidth(PageTitle) / 2, top, PageTitle);
 
-    const int blockWidth = canvas.TextWidth(QStringLiteral(" ")) * (Mode == 0 ? 26 : 40);
+    const int blockWidth = canvas.TextWidth(QStringLiteral(" ")) * (mode == 0 ? 26 : 40);
     const int left = TextCentre - blockWidth / 2;
     int y = CellSize * (rowOffset + 16);
-    for (const QString &line : *PageLines) {
+    for (const QString &line : PageLines) {
         if (Style == Style8Bits)
             canvas.FontColor = RandomColor();
         canvas.TextOut(left, y, line);
@@ -125,8 +126,8 @@ void TForm1::DrawPageText()
     }
 }
 
-void TForm1::PaintBoxIntroPaint()
+void Drawing::PaintIntro(Canvas &intro, uint8_t mode)
 {
-    PaintBoxIntro->Canvas().Draw(0, 0, IntroBitmap->Image());
-    DrawPageText();
+    intro.Draw(0, 0, IntroBitmap.Image());
+    DrawPageText(intro, mode);
 }

@@ -48,17 +48,17 @@ const QString LongPrompt =
     QStringLiteral("Bravo, vous entrez dans le Hall of fames ! Tapez votre nom puis OK pour l'inscrire au tableau.");
 } // namespace
 
-class AskNameDialog : public FormTest {
+class AskNameDialog : public WindowTest {
 protected:
     void SetUp() override
     {
-        FormTest::SetUp();
+        WindowTest::SetUp();
         SetAskNameForTests({}); // the real dialog
     }
 
     // Runs the real dialog; `drive` runs once it is up and must close it.
     bool Ask(const QString &prompt, QString &text, const std::function<void(const Parts &)> &drive,
-             TColor back = ToonsTextBoxColor, TColor font = clPurple, const QString &caption = QStringLiteral("Bravo !"))
+             Color back = ToonsTextBoxColor, Color font = clPurple, const QString &caption = QStringLiteral("Bravo !"))
     {
         bool driven = false;
         QTimer::singleShot(0, [&] {
@@ -241,7 +241,7 @@ TEST_F(AskNameDialog, EditAndButtonSitInARowUnderThePromptThatWrapsWhenLong)
 TEST_F(AskNameDialog, ShowsTheColoursItIsGiven)
 {
     struct Case {
-        TColor back, font;
+        Color back, font;
     };
     for (const Case &c : {Case{ToonsTextBoxColor, clPurple}, Case{clBlack, clYellow}, Case{0x123456, 0xFEDCBA}}) {
         SCOPED_TRACE(testing::Message() << std::hex << c.back << " " << c.font);
@@ -267,11 +267,11 @@ TEST_F(AskNameDialog, ShowsTheColoursItIsGiven)
 // closes without OK and the main window closes behind it.
 TEST_F(AskNameDialog, F10ClosesTheDialogAndTheGameWindow)
 {
-    TForm1 &f = MakeForm();
+    MainWindow &f = MakeWindow();
     QString name = QStringLiteral("Ann");
     const bool ok = Ask(ShortPrompt, name, [](const Parts &p) { press(p.edit, Qt::Key_F10); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(name, QStringLiteral("Ann"));
     EXPECT_FALSE(f.isVisible());
-    EXPECT_FALSE(f.Timer1->Enabled());
+    EXPECT_FALSE(f.timer.Enabled());
 }

@@ -3,26 +3,26 @@
 
 #include <gtest/gtest.h>
 
-class CellDrawing : public FormTest {
+class CellDrawing : public WindowTest {
 protected:
-    QRgb drawn(uint8_t style, TCellCode code, int32_t level)
+    QRgb drawn(uint8_t style, CellCode code, int32_t level)
     {
-        form->SetStyle(style);
-        form->Level = level;
-        form->Grid[5][6] = code;
-        form->DrawCell(5, 6);
+        window->drawing.SetStyle(style);
+        window->game.field.Level = level;
+        window->game.field.Grid[5][6] = code;
+        window->DrawCell(5, 6);
         return PlayPixel(5, 6);
     }
 };
 
 struct ToonsCase {
-    TCellCode code;
+    CellCode code;
     QRgb color;
 };
 
 TEST_F(CellDrawing, ToonsCopiesEachCodesOwnTile)
 {
-    MakeForm();
+    MakeWindow();
     const ToonsCase cases[] = {
         {0, SnakeTileColor(0)},      {3, SnakeTileColor(3)},       {4, SnakeTileColor(4)},
         {13, SnakeTileColor(13)},    {14, SnakeTileColor(14)},     {18, SnakeTileColor(18)},
@@ -34,7 +34,7 @@ TEST_F(CellDrawing, ToonsCopiesEachCodesOwnTile)
 }
 
 struct RetroCase {
-    TCellCode code;
+    CellCode code;
     int tileX; // -1: solid black
 };
 
@@ -42,7 +42,7 @@ struct RetroCase {
 // and wall outlines are black.
 TEST_F(CellDrawing, RetroUsesTheLevelsRowAndBlackFloor)
 {
-    MakeForm();
+    MakeWindow();
     const RetroCase cases[] = {
         {0, 32}, {3, 32}, {4, 16}, {13, 16}, {16, 48}, {113, 0}, {117, 0}, {CellEmpty, -1}, {105, -1}, {100, -1},
     };
@@ -56,51 +56,51 @@ TEST_F(CellDrawing, RetroUsesTheLevelsRowAndBlackFloor)
 
 TEST_F(CellDrawing, NothingIsDrawnOutsideTheField)
 {
-    MakeForm();
-    form->SetStyle(StyleToons);
-    form->Level = 1;
-    form->PlayBitmap->Canvas().BrushColor = clFuchsia;
-    form->PlayBitmap->Canvas().FillRect(QRect(0, 0, 592, 400));
-    const QImage before = form->PlayBitmap->Image();
+    MakeWindow();
+    window->drawing.SetStyle(StyleToons);
+    window->game.field.Level = 1;
+    window->drawing.PlayBitmap.canvas().BrushColor = clFuchsia;
+    window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
+    const QImage before = window->drawing.PlayBitmap.Image();
     for (const auto &[x, y] : {std::pair{-1, 0}, {37, 0}, {0, 25}, {0, -1}, {100, 100}})
-        form->DrawCell(x, y);
-    EXPECT_EQ(form->PlayBitmap->Image(), before);
+        window->DrawCell(x, y);
+    EXPECT_EQ(window->drawing.PlayBitmap.Image(), before);
 }
 
 // Before the first level (Level 0) the retro row lies above the sheet: the
 // cell comes out black and nothing fails.
 TEST_F(CellDrawing, LevelZeroAndSmallSheetsDoNotFail)
 {
-    MakeForm();
+    MakeWindow();
     EXPECT_EQ(drawn(Style8Bits, 0, 0), qRgb(0, 0, 0));
     QImage tiny(20, 16, QImage::Format_RGB32);
     tiny.fill(qRgb(9, 9, 9));
     tiny.save(dir.File(QStringLiteral("tiny.bmp")), "BMP");
-    form->SnakeSheet->LoadFromFile(dir.File(QStringLiteral("tiny.bmp")));
+    window->drawing.SnakeSheet.LoadFromFile(dir.File(QStringLiteral("tiny.bmp")));
     EXPECT_EQ(drawn(StyleToons, 18, 5), qRgb(0, 0, 0));
     // Tile 1 starts at x = 17: its first three columns are inside the sheet.
     drawn(StyleToons, 1, 5);
-    EXPECT_EQ(form->PlayBitmap->Image().pixel(5 * 16, 6 * 16), qRgb(9, 9, 9));
-    EXPECT_EQ(form->PlayBitmap->Image().pixel(5 * 16 + 3, 6 * 16), qRgb(0, 0, 0));
+    EXPECT_EQ(window->drawing.PlayBitmap.Image().pixel(5 * 16, 6 * 16), qRgb(9, 9, 9));
+    EXPECT_EQ(window->drawing.PlayBitmap.Image().pixel(5 * 16 + 3, 6 * 16), qRgb(0, 0, 0));
 }
 
 TEST_F(CellDrawing, ThePlayfieldPaintCopiesTheBackBuffer)
 {
-    MakeForm();
-    form->PlayBitmap->Canvas().BrushColor = clAqua;
-    form->PlayBitmap->Canvas().FillRect(QRect(0, 0, 592, 400));
-    form->PaintBoxJeuPaint();
-    EXPECT_EQ(form->PaintBoxJeu->Picture().pixel(300, 200), ToQColor(clAqua).rgb());
+    MakeWindow();
+    window->drawing.PlayBitmap.canvas().BrushColor = clAqua;
+    window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
+    window->PaintField();
+    EXPECT_EQ(window->fieldView->Picture().pixel(300, 200), ToQColor(clAqua).rgb());
 }
 
 TEST_F(CellDrawing, RandomColorDrawsTheFiveBrightColoursEvenly)
 {
-    MakeForm();
-    std::map<TColor, int> seen;
+    MakeWindow();
+    std::map<Color, int> seen;
     for (int i = 0; i < 5000; ++i)
         ++seen[RandomColor()];
     ASSERT_EQ(seen.size(), 5u);
-    for (TColor c : {clRed, clAqua, clLime, clYellow, clWhite}) {
+    for (Color c : {clRed, clAqua, clLime, clYellow, clWhite}) {
         EXPECT_GT(seen[c], 850) << std::hex << c;
         EXPECT_LT(seen[c], 1150) << std::hex << c;
     }

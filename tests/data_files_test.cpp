@@ -35,18 +35,18 @@ bool everyLineEndsWithCrLf(const QByteArray &bytes)
 }
 } // namespace
 
-class ShippedData : public FormTest {
+class ShippedData : public WindowTest {
 protected:
     void SetUp() override
     {
-        FormTest::SetUp();
+        WindowTest::SetUp();
         SetAppDirForTests(QStringLiteral(NAGIX_DATA_DIR));
     }
 };
 
 TEST_F(ShippedData, LevelsAreWellFormedPlayableAndGrowHarder)
 {
-    MakeForm();
+    MakeWindow();
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
     int previousWalls = -1;
     for (int level = 1; level <= 5; ++level) {
@@ -63,14 +63,14 @@ TEST_F(ShippedData, LevelsAreWellFormedPlayableAndGrowHarder)
         }
         EXPECT_EQ(starts, 1);
 
-        form->SetLevelsDone(0, level - 1);
-        form->LoadLevel();
-        const int sx = form->StartX, sy = form->StartY;
+        window->game.SetLevelsDone(0, level - 1);
+        window->game.LoadLevel();
+        const int sx = window->game.field.StartX, sy = window->game.field.StartY;
         EXPECT_GE(sx, 8);
         for (int x = sx - 8; x < sx; ++x)
             EXPECT_EQ(lines[sy][x], QLatin1Char(' ')) << "the snake's first cells are floor";
-        EXPECT_GE(form->FoodTotal, 20);
-        EXPECT_LE(form->FoodTotal, 80);
+        EXPECT_GE(window->game.field.FoodTotal, 20);
+        EXPECT_LE(window->game.field.FoodTotal, 80);
 
         // Every food cell can be reached from the start, and every wall
         // outline cell draws as wall (no stray "O" or "*" left as floor).
@@ -82,7 +82,7 @@ TEST_F(ShippedData, LevelsAreWellFormedPlayableAndGrowHarder)
             queue.pop_front();
             for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int nx = x + dx, ny = y + dy;
-                if (OnField(nx, ny) && !seen[nx][ny] && ClassifyCell(form->Grid[nx][ny]) != prWall) {
+                if (OnField(nx, ny) && !seen[nx][ny] && ClassifyCell(window->game.field.Grid[nx][ny]) != prWall) {
                     seen[nx][ny] = true;
                     queue.emplace_back(nx, ny);
                 }
@@ -96,15 +96,15 @@ TEST_F(ShippedData, LevelsAreWellFormedPlayableAndGrowHarder)
                     EXPECT_TRUE(seen[x][y]) << "food at " << x << "," << y << " cannot be reached";
                 }
                 if (c == QLatin1Char('O') || c == QLatin1Char('*')) {
-                    EXPECT_NE(form->Grid[x][y], CellEmpty) << "outline at " << x << "," << y << " draws as floor";
+                    EXPECT_NE(window->game.field.Grid[x][y], CellEmpty) << "outline at " << x << "," << y << " draws as floor";
                 }
-                if (ClassifyCell(form->Grid[x][y]) == prWall)
+                if (ClassifyCell(window->game.field.Grid[x][y]) == prWall)
                     ++walls;
                 // A one-wide dead end would trap the snake for good.
-                if (ClassifyCell(form->Grid[x][y]) != prWall) {
+                if (ClassifyCell(window->game.field.Grid[x][y]) != prWall) {
                     int blocked = 0;
                     for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                        blocked += !OnField(x + dx, y + dy) || ClassifyCell(form->Grid[x + dx][y + dy]) == prWall;
+                        blocked += !OnField(x + dx, y + dy) || ClassifyCell(window->game.field.Grid[x + dx][y + dy]) == prWall;
                     EXPECT_LT(blocked, 3) << "dead end at " << x << "," << y;
                 }
             }

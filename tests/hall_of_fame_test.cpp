@@ -51,17 +51,17 @@ QByteArray readBytes(const QString &path)
 }
 
 // The message of the error that loading the scores raises, empty if none.
-QString loadError(TForm1 &form)
+QString loadError(MainWindow &window)
 {
     try {
-        form.LoadScores();
-    } catch (const EPlatformError &error) {
+        window.game.LoadScores();
+    } catch (const PlatformError &error) {
         return QString::fromStdString(error.what());
     }
     return QString();
 }
 
-void expectSlot(const TScore &slot, const QString &name, int32_t points, const QString &line, int k)
+void expectSlot(const Score &slot, const QString &name, int32_t points, const QString &line, int k)
 {
     EXPECT_EQ(slot.Name, name) << "slot " << k;
     EXPECT_EQ(slot.Points, points) << "slot " << k;
@@ -158,15 +158,15 @@ TEST(HallOfFameSort, ANewScoreGoesBelowEqualScoresAndTheLowestEndsInTheWorkSlot)
         {"a new best", with(negative, {"top", 1000}), {"top", "a", "b", "c", "d", "e", "f", "g", "h", "i", "neg"}},
     };
     for (const Case &c : cases) {
-        std::array<TScore, 11> table{};
+        std::array<Score, 11> table{};
         for (std::size_t k = 0; k < 11; ++k)
             table[k] = {c.table[k].name, c.table[k].points, QString()};
         SortScores(table);
         std::vector<QString> names;
-        for (const TScore &slot : table)
+        for (const Score &slot : table)
             names.push_back(slot.Name);
         EXPECT_EQ(names, c.order) << c.what;
-        for (const TScore &slot : table) {
+        for (const Score &slot : table) {
             const auto it = std::find_if(c.table.begin(), c.table.end(), [&](const Entry &e) { return e.name == slot.Name; });
             ASSERT_NE(it, c.table.end());
             EXPECT_EQ(slot.Points, it->points) << "points travel with their name: " << c.what;
@@ -176,11 +176,11 @@ TEST(HallOfFameSort, ANewScoreGoesBelowEqualScoresAndTheLowestEndsInTheWorkSlot)
 
 // ---- Loading, saving, inserting ----
 
-class HallOfFame : public FormTest {};
+class HallOfFameFile : public WindowTest {};
 
-TEST_F(HallOfFame, LoadReadsNameAndPointsOfEachOfTheFirstTenLines)
+TEST_F(HallOfFameFile, LoadReadsNameAndPointsOfEachOfTheFirstTenLines)
 {
-    MakeForm();
+    MakeWindow();
     const QStringList lines = {
         "Alice=900",
         "a=b=800",          // the points follow the last "="
@@ -217,23 +217,23 @@ TEST_F(HallOfFame, LoadReadsNameAndPointsOfEachOfTheFirstTenLines)
         QByteArray bytes;
         for (const QString &line : lines)
             bytes += EncodeWindows1252(line) + separator;
-        form->ResetdesScores1Click(); // every slot known before the load
+        window->onResetScores(); // every slot known before the load
         dir.Write("scores.txt", bytes);
-        TCanvas &intro = form->PaintBoxIntro->Canvas();
+        Canvas &intro = window->introView->canvas();
         intro.BrushColor = 0x030201;
         intro.FillRect(QRect(0, 0, 576, 464));
-        EXPECT_EQ(loadError(*form), QString()) << "line break " << separator.toHex().toStdString();
-        EXPECT_EQ(form->PaintBoxIntro->Picture().pixel(32, 224) | 0xFF000000u, qRgb(0xE4, 0xC0, 0x68))
+        EXPECT_EQ(loadError(*window), QString()) << "line break " << separator.toHex().toStdString();
+        EXPECT_EQ(window->introView->Picture().pixel(32, 224) | 0xFF000000u, qRgb(0xE4, 0xC0, 0x68))
             << "the page text is drawn again";
         for (int k = 0; k < 10; ++k)
-            expectSlot(form->HallOfFame[k], expected[k].name, expected[k].points, expected[k].line, k);
+            expectSlot(window->game.hallOfFame[k], expected[k].name, expected[k].points, expected[k].line, k);
     }
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(HallOfFame, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
+TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
 {
-    MakeForm();
+    MakeWindow();
     std::vector<Entry> fresh;
     for (int k = 0; k < 10; ++k)
         fresh.push_back({QStringLiteral("New%1").arg(k), 900 - 10 * k});
@@ -265,12 +265,12 @@ TEST_F(HallOfFame, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         dir.WriteLines("scores.txt", fileLines(old));
-        ASSERT_EQ(loadError(*form), QString());
+        ASSERT_EQ(loadError(*window), QString());
         c.write();
-        const QString message = loadError(*form);
+        const QString message = loadError(*window);
         EXPECT_TRUE(message.contains(dir.File("scores.txt"))) << message.toStdString();
         for (int k = 0; k < 10; ++k) {
-            const TScore &slot = form->HallOfFame[k];
+            const Score &slot = window->game.hallOfFame[k];
             if (k < c.loaded) {
                 expectSlot(slot, fresh[k].name, fresh[k].points, ScoreLine(k + 1, fresh[k].name, fresh[k].points), k);
             } else if (k == c.loaded && c.failingSlot) {
@@ -286,42 +286,42 @@ TEST_F(HallOfFame, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
     }
 }
 
-TEST_F(HallOfFame, StartingWithoutAScoresFileReportsItAndStillOpens)
+TEST_F(HallOfFameFile, StartingWithoutAScoresFileReportsItAndStillOpens)
 {
     dir.Remove("scores.txt");
-    MakeForm();
+    MakeWindow();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains(dir.File("scores.txt"))) << errors[0].toStdString();
-    EXPECT_EQ(form->Mode, 0);
-    EXPECT_TRUE(form->PanelIntro->isVisible());
+    EXPECT_EQ(window->game.Mode, 0);
+    EXPECT_TRUE(window->introPanel->isVisible());
 }
 
-TEST_F(HallOfFame, SaveWritesTenNameEqualsPointsLinesAndReadsBack)
+TEST_F(HallOfFameFile, SaveWritesTenNameEqualsPointsLinesAndReadsBack)
 {
-    MakeForm();
+    MakeWindow();
     const std::vector<Entry> table = {{"Alice", 900}, {"a=b", 800},      {"", 700},  {QString::fromUtf8("Zoë"), 500},
                                       {"Big", 2147483647}, {"Zero", 0}, {"Neg", -5}, {"Min", -2147483647 - 1},
                                       {"ABCDEFGHIJ", 3},   {"Last", -6}};
     for (int k = 0; k < 10; ++k)
-        form->HallOfFame[k] = {table[k].name, table[k].points, QString()};
-    form->HallOfFame[10] = {"Work", 12345, QString()}; // never saved
-    form->SaveScores();
+        window->game.hallOfFame[k] = {table[k].name, table[k].points, QString()};
+    window->game.hallOfFame[10] = {"Work", 12345, QString()}; // never saved
+    window->game.hallOfFame.SaveScores();
     const QByteArray expected = "Alice=900\r\na=b=800\r\n=700\r\nZo\xEB=500\r\nBig=2147483647\r\nZero=0\r\n"
                                 "Neg=-5\r\nMin=-2147483648\r\nABCDEFGHIJ=3\r\nLast=-6\r\n";
     EXPECT_EQ(readBytes(dir.File("scores.txt")), expected);
 
-    form->ResetdesScores1Click();
+    window->onResetScores();
     dir.Write("scores.txt", expected);
-    ASSERT_EQ(loadError(*form), QString());
+    ASSERT_EQ(loadError(*window), QString());
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(form->HallOfFame[k].Name, table[k].name) << k;
-        EXPECT_EQ(form->HallOfFame[k].Points, table[k].points) << k;
+        EXPECT_EQ(window->game.hallOfFame[k].Name, table[k].name) << k;
+        EXPECT_EQ(window->game.hallOfFame[k].Points, table[k].points) << k;
     }
 }
 
-TEST_F(HallOfFame, AFailedSaveKeepsTheOldFileWhole)
+TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
 {
-    MakeForm();
+    MakeWindow();
     struct Case {
         const char *what;
         int resource;
@@ -334,7 +334,7 @@ TEST_F(HallOfFame, AFailedSaveKeepsTheOldFileWhole)
     const QByteArray before = readBytes(dir.File("scores.txt"));
     const QStringList filesBefore = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (int k = 0; k < 10; ++k)
-        form->HallOfFame[k] = {QStringLiteral("Someone%1").arg(k), 123456 - k, QString()};
+        window->game.hallOfFame[k] = {QStringLiteral("Someone%1").arg(k), 123456 - k, QString()};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QString message;
@@ -344,8 +344,8 @@ TEST_F(HallOfFame, AFailedSaveKeepsTheOldFileWhole)
             limited = !canWriteAFile(dir.File("probe.bin"));
             if (limited) {
                 try {
-                    form->SaveScores();
-                } catch (const EPlatformError &error) {
+                    window->game.hallOfFame.SaveScores();
+                } catch (const PlatformError &error) {
                     message = QString::fromStdString(error.what());
                 }
             }
@@ -363,66 +363,66 @@ TEST_F(HallOfFame, AFailedSaveKeepsTheOldFileWhole)
     }
 }
 
-TEST_F(HallOfFame, InsertingAfterAResetPutsTheNameBelowTheEqualScoreAndDropsTheLast)
+TEST_F(HallOfFameFile, InsertingAfterAResetPutsTheNameBelowTheEqualScoreAndDropsTheLast)
 {
-    MakeForm();
+    MakeWindow();
     dir.WriteLines("scores.txt", {"Other=1", "Other=1", "Other=1", "Other=1", "Other=1", "Other=1", "Other=1",
                                   "Other=1", "Other=1", "Other=1"});
-    form->ResetdesScores1Click();
-    form->InsertScore("Bob", 4000);
+    window->onResetScores();
+    window->game.InsertScore("Bob", 4000);
 
     std::vector<Entry> expected = resetTable();
     expected[7] = {"Bob", 4000};
     expected[8] = {"Nagix", 3000};
     expected[9] = {"Nagix", 2000};
     for (int k = 0; k < 10; ++k)
-        expectSlot(form->HallOfFame[k], expected[k].name, expected[k].points,
+        expectSlot(window->game.hallOfFame[k], expected[k].name, expected[k].points,
                    ScoreLine(k + 1, expected[k].name, expected[k].points), k);
-    EXPECT_EQ(form->HallOfFame[6].Line, " 7. Nagix.............4000");
-    EXPECT_EQ(form->HallOfFame[7].Line, " 8. Bob...............4000");
-    EXPECT_EQ(form->HallOfFame[8].Line, " 9. Nagix.............3000");
-    EXPECT_EQ(form->HallOfFame[9].Line, "10. Nagix.............2000");
+    EXPECT_EQ(window->game.hallOfFame[6].Line, " 7. Nagix.............4000");
+    EXPECT_EQ(window->game.hallOfFame[7].Line, " 8. Bob...............4000");
+    EXPECT_EQ(window->game.hallOfFame[8].Line, " 9. Nagix.............3000");
+    EXPECT_EQ(window->game.hallOfFame[9].Line, "10. Nagix.............2000");
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
 }
 
-TEST_F(HallOfFame, InsertingKeepsTenLettersAndLeavesTheTableAloneForALowScore)
+TEST_F(HallOfFameFile, InsertingKeepsTenLettersAndLeavesTheTableAloneForALowScore)
 {
-    MakeForm();
-    form->ResetdesScores1Click();
+    MakeWindow();
+    window->onResetScores();
 
-    form->InsertScore("Zed", 999); // below the whole table
+    window->game.InsertScore("Zed", 999); // below the whole table
     std::vector<Entry> expected = resetTable();
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
     for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(form->HallOfFame[k].Name, "Nagix") << k;
+        EXPECT_EQ(window->game.hallOfFame[k].Name, "Nagix") << k;
 
-    form->InsertScore("Bartholomew the Great", 60000);
+    window->game.InsertScore("Bartholomew the Great", 60000);
     expected.insert(expected.begin(), Entry{"Bartholome", 60000});
     expected.pop_back();
-    EXPECT_EQ(form->HallOfFame[0].Name, "Bartholome");
-    EXPECT_EQ(form->HallOfFame[0].Line, " 1. Bartholome.......60000");
-    EXPECT_EQ(form->HallOfFame[1].Line, " 2. Nagix............50000");
+    EXPECT_EQ(window->game.hallOfFame[0].Name, "Bartholome");
+    EXPECT_EQ(window->game.hallOfFame[0].Line, " 1. Bartholome.......60000");
+    EXPECT_EQ(window->game.hallOfFame[1].Line, " 2. Nagix............50000");
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
 }
 
-TEST_F(HallOfFame, ResetRestoresTheNagixTableSavesItAndShowsIt)
+TEST_F(HallOfFameFile, ResetRestoresTheNagixTableSavesItAndShowsIt)
 {
     dir.WriteLines("scores.txt", {"Ann=10", "Ben=9", "Cid=8", "Dan=7", "Eve=6", "Fay=5", "Gus=4", "Hal=3",
                                   "Ida=2", "Jo=1"});
-    MakeForm();
-    ASSERT_EQ(form->Mode, 0);
-    ASSERT_EQ(form->PageLines->value(0), " 1. Ann.................10");
+    MakeWindow();
+    ASSERT_EQ(window->game.Mode, 0);
+    ASSERT_EQ(window->drawing.PageLines.value(0), " 1. Ann.................10");
 
-    form->ResetdesScores1Click();
+    window->onResetScores();
     const std::vector<Entry> expected = resetTable();
     QStringList shown;
     for (int k = 0; k < 10; ++k) {
-        expectSlot(form->HallOfFame[k], "Nagix", expected[k].points, ScoreLine(k + 1, "Nagix", expected[k].points), k);
-        shown << form->HallOfFame[k].Line;
+        expectSlot(window->game.hallOfFame[k], "Nagix", expected[k].points, ScoreLine(k + 1, "Nagix", expected[k].points), k);
+        shown << window->game.hallOfFame[k].Line;
     }
-    EXPECT_EQ(form->HallOfFame[0].Line, " 1. Nagix............50000");
-    EXPECT_EQ(form->HallOfFame[9].Line, "10. Nagix.............1000");
+    EXPECT_EQ(window->game.hallOfFame[0].Line, " 1. Nagix............50000");
+    EXPECT_EQ(window->game.hallOfFame[9].Line, "10. Nagix.............1000");
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
-    EXPECT_EQ(form->PageTitle, "Hall of fames");
-    EXPECT_EQ(*form->PageLines, shown) << "the hall of fame page shows the new table at once";
+    EXPECT_EQ(window->drawing.PageTitle, "Hall of fames");
+    EXPECT_EQ(window->drawing.PageLines, shown) << "the hall of fame page shows the new table at once";
 }

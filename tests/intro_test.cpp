@@ -25,19 +25,19 @@ QStringList instructionLines(int count)
 }
 
 // The message of the error drawing the intro background raises, empty if none.
-QString backgroundError(TForm1 &form)
+QString backgroundError(MainWindow &window)
 {
     try {
-        form.DrawIntroBackground();
-    } catch (const EPlatformError &error) {
+        window.DrawIntroBackground();
+    } catch (const PlatformError &error) {
         return QString::fromStdString(error.what());
     }
     return QString();
 }
 
-TSegment headOf(const TSerpent &snake)
+Segment headOf(const Snake &snake)
 {
-    TSegment head;
+    Segment head;
     snake.Head(head);
     return head;
 }
@@ -53,17 +53,17 @@ int terrainTileOf(QRgb pixel)
 }
 } // namespace
 
-class Intro : public FormTest {
+class Intro : public WindowTest {
 protected:
     // The colour at the centre of cell (x, y) of the intro background picture.
     QRgb BackgroundPixel(int x, int y) const
     {
-        return form->IntroBitmap->Image().pixel(16 * x + 8, 16 * y + 8) | 0xFF000000u;
+        return window->drawing.IntroBitmap.Image().pixel(16 * x + 8, 16 * y + 8) | 0xFF000000u;
     }
-    QRgb CanvasPixel(int x, int y) const { return form->PaintBoxIntro->Picture().pixel(x, y) | 0xFF000000u; }
+    QRgb CanvasPixel(int x, int y) const { return window->introView->Picture().pixel(x, y) | 0xFF000000u; }
     void PaintCanvas(QRgb color)
     {
-        TCanvas &canvas = form->PaintBoxIntro->Canvas();
+        Canvas &canvas = window->introView->canvas();
         canvas.BrushColor = FromQColor(QColor(color));
         canvas.FillRect(QRect(0, 0, 576, 464));
     }
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(Intro, EachPageShowsItsTitleAndItsShareOfTheInstructions)
 {
-    MakeForm(); // 35 instruction lines
+    MakeWindow(); // 35 instruction lines
     struct Page {
         uint8_t mode;
         QString title;
@@ -87,25 +87,25 @@ TEST_F(Intro, EachPageShowsItsTitleAndItsShareOfTheInstructions)
     };
     std::map<QString, int> seen;
     for (const Page &page : pages) {
-        form->SetMode(page.mode);
-        EXPECT_EQ(form->PageTitle, page.title) << int(page.mode);
+        window->game.SetMode(page.mode);
+        EXPECT_EQ(window->drawing.PageTitle, page.title) << int(page.mode);
         QStringList expected;
         for (int n = page.first; n <= page.last; ++n)
             expected << QStringLiteral("ligne %1").arg(n);
-        EXPECT_EQ(*form->PageLines, expected) << int(page.mode);
-        for (const QString &line : *form->PageLines)
+        EXPECT_EQ(window->drawing.PageLines, expected) << int(page.mode);
+        for (const QString &line : window->drawing.PageLines)
             ++seen[line];
     }
     EXPECT_EQ(seen.count("ligne 22"), 0u) << "the 22nd line is on no page";
     EXPECT_EQ(seen.size(), 34u);
 
-    form->SetMode(0);
-    EXPECT_EQ(form->PageTitle, "Hall of fames");
+    window->game.SetMode(0);
+    EXPECT_EQ(window->drawing.PageTitle, "Hall of fames");
     QStringList scores;
     for (int k = 0; k < 10; ++k)
-        scores << form->HallOfFame[k].Line;
-    EXPECT_EQ(*form->PageLines, scores);
-    EXPECT_EQ(form->PageLines->value(0), " 1. Nagix............50000");
+        scores << window->game.hallOfFame[k].Line;
+    EXPECT_EQ(window->drawing.PageLines, scores);
+    EXPECT_EQ(window->drawing.PageLines.value(0), " 1. Nagix............50000");
 }
 
 TEST_F(Intro, AnInstructionsFileTooShortForAPageLeavesItsTitleAlone)
@@ -121,16 +121,16 @@ TEST_F(Intro, AnInstructionsFileTooShortForAPageLeavesItsTitleAlone)
     const int firstOfPage[] = {1, 12, 23, 33};
     const char *titles[] = {"Instructions 1/3", "Instructions 2/3", "Instructions 3/3", ""};
     for (const Case &c : cases) {
-        form.reset();
+        window.reset();
         dir.WriteLines("instructions.txt", instructionLines(c.fileLines));
-        MakeForm();
+        MakeWindow();
         for (int page = 0; page < 4; ++page) {
-            form->SetMode(static_cast<uint8_t>(page + 1));
-            EXPECT_EQ(form->PageTitle, titles[page]) << c.fileLines << " lines, page " << page + 1;
+            window->game.SetMode(static_cast<uint8_t>(page + 1));
+            EXPECT_EQ(window->drawing.PageTitle, titles[page]) << c.fileLines << " lines, page " << page + 1;
             QStringList expected;
             for (int n = 0; n < c.shown[page]; ++n)
                 expected << QStringLiteral("ligne %1").arg(firstOfPage[page] + n);
-            EXPECT_EQ(*form->PageLines, expected) << c.fileLines << " lines, page " << page + 1;
+            EXPECT_EQ(window->drawing.PageLines, expected) << c.fileLines << " lines, page " << page + 1;
         }
     }
     EXPECT_TRUE(errors.empty());
@@ -138,7 +138,7 @@ TEST_F(Intro, AnInstructionsFileTooShortForAPageLeavesItsTitleAlone)
 
 TEST_F(Intro, PageTextBoxCoversItsAreaInEachStyle)
 {
-    MakeForm();
+    MakeWindow();
     struct Case {
         uint8_t style;
         int top, bottom; // the box may run past the picture's bottom (463)
@@ -147,9 +147,9 @@ TEST_F(Intro, PageTextBoxCoversItsAreaInEachStyle)
     const Case cases[] = {{StyleToons, 224, 439, TextBoxRgb}, {Style8Bits, 256, 471, Black}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.style == StyleToons ? "Toons" : "8 bits");
-        form->SetStyle(c.style);
+        window->drawing.SetStyle(c.style);
         PaintCanvas(Marker);
-        form->DrawPageText();
+        window->DrawPageText();
         const int bottom = std::min(c.bottom, 463);
         for (const QPoint corner : {QPoint(32, c.top), QPoint(559, c.top), QPoint(32, bottom), QPoint(559, bottom)})
             EXPECT_EQ(CanvasPixel(corner.x(), corner.y()), c.box) << corner.x() << "," << corner.y();
@@ -183,7 +183,7 @@ TEST_F(Intro, PageTextBoxCoversItsAreaInEachStyle)
 
 TEST_F(Intro, ToonsLettersAToQPickTerrainTilesAndEverythingElseTile17)
 {
-    MakeForm();
+    MakeWindow();
     // Every row but the first is one character repeated, so a character
     // that gave a random tile could not pass by luck.
     const QString others = QString::fromUtf8(" aqSZ@1-é") + QChar(0x0152) /* Œ */ + QChar(0x0153) /* œ */
@@ -196,7 +196,7 @@ TEST_F(Intro, ToonsLettersAToQPickTerrainTilesAndEverythingElseTile17)
         lines << QString(36, QLatin1Char('C'));
     dir.WriteLines("intro.txt", lines);
     RandSeed(11);
-    ASSERT_EQ(backgroundError(*form), QString());
+    ASSERT_EQ(backgroundError(*window), QString());
 
     for (int x = 0; x < 36; ++x)
         EXPECT_EQ(terrainTileOf(BackgroundPixel(x, 0)), x < 17 ? x : 17) << "column " << x;
@@ -215,10 +215,10 @@ TEST_F(Intro, ToonsLettersAToQPickTerrainTilesAndEverythingElseTile17)
 
 TEST_F(Intro, ToonsRIsMostlyTile17AndSometimesTiles13To16)
 {
-    MakeForm();
+    MakeWindow();
     dir.WriteLines("intro.txt", RepeatedLines(29, QString(36, QLatin1Char('R'))));
     RandSeed(3);
-    ASSERT_EQ(backgroundError(*form), QString());
+    ASSERT_EQ(backgroundError(*window), QString());
     std::map<int, int> count;
     for (int y = 0; y < 29; ++y) {
         for (int x = 0; x < 36; ++x)
@@ -238,13 +238,13 @@ TEST_F(Intro, ToonsRIsMostlyTile17AndSometimesTiles13To16)
 
 TEST_F(Intro, RetroDigitsAndRPickYellowRedAndTheRetroBlockOnBlack)
 {
-    MakeForm(); // the Toons picture (terrain tile 12) is in place first
+    MakeWindow(); // the Toons picture (terrain tile 12) is in place first
     QStringList lines = RepeatedLines(29, QString(36, QLatin1Char('1')));
     lines[0] = "12R xA3r 0";  // short: the rest of the row is black
     lines[28] = QString(36, QLatin1Char('2'));
     dir.WriteLines("intro8.txt", lines);
-    form->SetStyle(Style8Bits);
-    ASSERT_EQ(backgroundError(*form), QString());
+    window->drawing.SetStyle(Style8Bits);
+    ASSERT_EQ(backgroundError(*window), QString());
     const QRgb row0[] = {Yellow, Red, RetroTileColor(0, 16) | 0xFF000000u, Black, Black, Black, Black, Black, Black, Black};
     for (int x = 0; x < 36; ++x)
         EXPECT_EQ(BackgroundPixel(x, 0), x < 10 ? row0[x] : Black) << "column " << x;
@@ -254,7 +254,7 @@ TEST_F(Intro, RetroDigitsAndRPickYellowRedAndTheRetroBlockOnBlack)
 
 TEST_F(Intro, MissingOrShortBackgroundFileIsReportedByName)
 {
-    MakeForm();
+    MakeWindow();
     struct Case {
         uint8_t style;
         QString file;
@@ -271,20 +271,20 @@ TEST_F(Intro, MissingOrShortBackgroundFileIsReportedByName)
         SCOPED_TRACE(c.file.toStdString());
         dir.WriteLines("intro.txt", RepeatedLines(29, QString(36, 'B')));
         dir.WriteLines("intro8.txt", RepeatedLines(29, QString(36, '2')));
-        form->SetStyle(c.style);
-        ASSERT_EQ(backgroundError(*form), QString());
-        const QImage before = form->IntroBitmap->Image().copy();
+        window->drawing.SetStyle(c.style);
+        ASSERT_EQ(backgroundError(*window), QString());
+        const QImage before = window->drawing.IntroBitmap.Image().copy();
         c.spoil(c.file);
-        const QString message = backgroundError(*form);
+        const QString message = backgroundError(*window);
         EXPECT_TRUE(message.contains(dir.File(c.file))) << message.toStdString();
         if (c.keepsPicture) {
-            EXPECT_TRUE(form->IntroBitmap->Image() == before) << "the picture is unchanged";
+            EXPECT_TRUE(window->drawing.IntroBitmap.Image() == before) << "the picture is unchanged";
         }
     }
     // 29 lines are enough, and more are ignored.
     dir.WriteLines("intro.txt", RepeatedLines(30, QString(36, 'D')));
-    form->SetStyle(StyleToons);
-    EXPECT_EQ(backgroundError(*form), QString());
+    window->drawing.SetStyle(StyleToons);
+    EXPECT_EQ(backgroundError(*window), QString());
     EXPECT_EQ(BackgroundPixel(0, 28), TerrainTileColor(3) | 0xFF000000u);
 }
 
@@ -294,13 +294,13 @@ class DemoSnake : public Intro {};
 
 TEST_F(DemoSnake, StartsAsNineSegmentsHeadingRightOnItsStyleRow)
 {
-    MakeForm();
+    MakeWindow();
     for (const auto &[style, row] : {std::pair{StyleToons, 10}, std::pair{Style8Bits, 12}}) {
         SCOPED_TRACE(row);
-        form->DemoTick(); // away from the start first
-        form->SetStyle(style);
-        form->InitDemoSerpent();
-        const std::vector<TSegment> all = SegmentsOf(*form->DemoSerpent);
+        window->DemoTick(); // away from the start first
+        window->drawing.SetStyle(style);
+        window->drawing.InitDemoSnake(window->game.PlayerCount);
+        const std::vector<Segment> all = SegmentsOf(window->drawing.DemoSnake);
         ASSERT_EQ(all.size(), 9u);
         for (int i = 0; i < 9; ++i) {
             EXPECT_EQ(all[i].X, 22 - i) << i;
@@ -312,8 +312,8 @@ TEST_F(DemoSnake, StartsAsNineSegmentsHeadingRightOnItsStyleRow)
 
 TEST_F(DemoSnake, TakesTheSnakeSheetOfThePlayerCount)
 {
-    MakeForm();
-    auto sheetColor = [&] { return form->SnakeSheet->Image().pixel(8, 8) | 0xFF000000u; };
+    MakeWindow();
+    auto sheetColor = [&] { return window->drawing.SnakeSheet.Image().pixel(8, 8) | 0xFF000000u; };
     ASSERT_EQ(sheetColor(), SnakeTileColor(0) | 0xFF000000u);
     struct Step {
         uint8_t players;
@@ -324,15 +324,15 @@ TEST_F(DemoSnake, TakesTheSnakeSheetOfThePlayerCount)
         {1, SnakeTileColor(0)},  {0, SnakeTileColor(0)},  {2, Snake2TileColor(0)},
     };
     for (const Step &step : steps) {
-        form->PlayerCount = step.players;
-        form->InitDemoSerpent();
+        window->game.PlayerCount = step.players;
+        window->drawing.InitDemoSnake(window->game.PlayerCount);
         EXPECT_EQ(sheetColor(), step.sheet | 0xFF000000u) << int(step.players) << " players";
     }
 }
 
 TEST_F(DemoSnake, CirclesTheRectangleAnticlockwiseOneCellPerTick)
 {
-    MakeForm();
+    MakeWindow();
     struct Case {
         uint8_t style;
         int row;
@@ -340,9 +340,9 @@ TEST_F(DemoSnake, CirclesTheRectangleAnticlockwiseOneCellPerTick)
     };
     for (const Case &c : {Case{StyleToons, 10, 74}, Case{Style8Bits, 12, 78}}) {
         SCOPED_TRACE(c.row);
-        form->SetStyle(c.style);
-        form->InitDemoSerpent();
-        const std::vector<TSegment> start = SegmentsOf(*form->DemoSerpent);
+        window->drawing.SetStyle(c.style);
+        window->drawing.InitDemoSnake(window->game.PlayerCount);
+        const std::vector<Segment> start = SegmentsOf(window->drawing.DemoSnake);
         // Where the head is after so many ticks: the corners.
         const int up = c.row - 2;
         const std::map<int, QPoint> corners = {
@@ -351,10 +351,10 @@ TEST_F(DemoSnake, CirclesTheRectangleAnticlockwiseOneCellPerTick)
             {10 + up + 29 + up, QPoint(3, c.row)}, {c.lap, QPoint(22, c.row)},
         };
         std::set<std::pair<int, int>> visited;
-        TSegment previous = headOf(*form->DemoSerpent);
+        Segment previous = headOf(window->drawing.DemoSnake);
         for (int tick = 1; tick <= c.lap; ++tick) {
-            form->DemoTick();
-            const TSegment head = headOf(*form->DemoSerpent);
+            window->DemoTick();
+            const Segment head = headOf(window->drawing.DemoSnake);
             ASSERT_EQ(std::abs(head.X - previous.X) + std::abs(head.Y - previous.Y), 1) << "tick " << tick;
             const bool onEdge = ((head.X == 3 || head.X == 32) && head.Y >= 2 && head.Y <= c.row)
                                 || ((head.Y == 2 || head.Y == c.row) && head.X >= 3 && head.X <= 32);
@@ -364,11 +364,11 @@ TEST_F(DemoSnake, CirclesTheRectangleAnticlockwiseOneCellPerTick)
                 EXPECT_EQ(head.X, corner->second.x()) << "tick " << tick;
                 EXPECT_EQ(head.Y, corner->second.y()) << "tick " << tick;
             }
-            EXPECT_EQ(form->DemoSerpent->Count(), 9);
+            EXPECT_EQ(window->drawing.DemoSnake.Count(), 9);
             previous = head;
         }
         EXPECT_EQ(static_cast<int>(visited.size()), c.lap) << "every cell of the lap once";
-        const std::vector<TSegment> end = SegmentsOf(*form->DemoSerpent);
+        const std::vector<Segment> end = SegmentsOf(window->drawing.DemoSnake);
         ASSERT_EQ(end.size(), start.size());
         for (std::size_t i = 0; i < end.size(); ++i) {
             EXPECT_EQ(end[i].X, start[i].X) << "after a lap, segment " << i;
@@ -379,18 +379,18 @@ TEST_F(DemoSnake, CirclesTheRectangleAnticlockwiseOneCellPerTick)
 
 TEST_F(DemoSnake, ToonsDrawsTheBendAtTheCornerAndClearsTheCellItLeaves)
 {
-    MakeForm();
+    MakeWindow();
     auto color = [](int tile) { return SnakeTileColor(tile) | 0xFF000000u; };
-    form->InitDemoSerpent();
-    form->DrawDemoSerpent();
+    window->drawing.InitDemoSnake(window->game.PlayerCount);
+    window->drawing.DrawDemoSnake(window->introView->canvas());
     ASSERT_EQ(IntroPixel(14, 10), color(4)); // the tail
-    form->DemoTick();
+    window->DemoTick();
     EXPECT_EQ(IntroPixel(14, 10), color(19)) << "the cell left behind";
     EXPECT_EQ(IntroPixel(23, 10), color(1)) << "head moving right";
     EXPECT_EQ(IntroPixel(22, 10), color(8)) << "straight body";
     EXPECT_EQ(IntroPixel(15, 10), color(4)) << "tail";
     for (int tick = 2; tick <= 11; ++tick)
-        form->DemoTick();
+        window->DemoTick();
     EXPECT_EQ(IntroPixel(32, 9), color(3)) << "head moving up";
     EXPECT_EQ(IntroPixel(32, 10), color(13)) << "the bend joins left and up";
     EXPECT_EQ(IntroPixel(25, 10), color(4)) << "tail";
@@ -402,33 +402,33 @@ TEST_F(DemoSnake, ToonsDrawsTheBendAtTheCornerAndClearsTheCellItLeaves)
 // wiping the snake and its trail until its next step.
 TEST_F(DemoSnake, ARepaintOfTheIntroWipesTheSnakeButKeepsThePageText)
 {
-    MakeForm();
-    form->InitDemoSerpent();
-    form->DrawDemoSerpent();
-    form->DemoTick();
+    MakeWindow();
+    window->drawing.InitDemoSnake(window->game.PlayerCount);
+    window->drawing.DrawDemoSnake(window->introView->canvas());
+    window->DemoTick();
     ASSERT_EQ(IntroPixel(23, 10), SnakeTileColor(1) | 0xFF000000u);
-    const QRgb textBox = form->PaintBoxIntro->Picture().pixel(40, 230);
-    form->PaintBoxIntro->Repaint();
+    const QRgb textBox = window->introView->Picture().pixel(40, 230);
+    window->introView->Repaint();
     EXPECT_EQ(IntroPixel(23, 10), TerrainTileColor(12) | 0xFF000000u) << "the head is gone";
     EXPECT_EQ(IntroPixel(14, 10), TerrainTileColor(12) | 0xFF000000u) << "its trail too";
-    EXPECT_EQ(form->PaintBoxIntro->Picture().pixel(40, 230), textBox) << "the page text is drawn again";
-    form->DemoTick();
+    EXPECT_EQ(window->introView->Picture().pixel(40, 230), textBox) << "the page text is drawn again";
+    window->DemoTick();
     EXPECT_EQ(IntroPixel(24, 10), SnakeTileColor(1) | 0xFF000000u) << "back at its next step";
 }
 
 TEST_F(DemoSnake, RetroDrawsThePageTextFirstAndClearsTheCellItLeavesToBlack)
 {
     dir.WriteLines("intro8.txt", RepeatedLines(29, QString(36, QLatin1Char('1')))); // a yellow background
-    MakeForm();
-    form->N8bits1Click();
-    form->DrawDemoSerpent();
+    MakeWindow();
+    window->on8BitsStyle();
+    window->drawing.DrawDemoSnake(window->introView->canvas());
     ASSERT_EQ(IntroPixel(14, 12), RetroTileColor(16, 16) | 0xFF000000u);
-    TCanvas &canvas = form->PaintBoxIntro->Canvas();
+    Canvas &canvas = window->introView->canvas();
     canvas.BrushColor = FromQColor(QColor(Marker));
     canvas.FillRect(QRect(32, 256, 528, 208)); // over the page text box
     canvas.BrushColor = clFuchsia;             // a brush the page text must replace
 
-    form->DemoTick();
+    window->DemoTick();
     EXPECT_EQ(CanvasPixel(32, 256), Black) << "the page text box is drawn again";
     EXPECT_EQ(CanvasPixel(559, 463), Black);
     EXPECT_EQ(IntroPixel(14, 12), Black) << "the cell left behind";
@@ -444,13 +444,13 @@ protected:
     void ExpectLook(uint8_t style)
     {
         const bool toons = style == StyleToons;
-        EXPECT_EQ(form->Style, style);
-        EXPECT_EQ(form->Color(), toons ? TColor(0x17D960) : TColor(0));
-        EXPECT_EQ(form->Toons1->isChecked(), toons);
-        EXPECT_EQ(form->N8bits1->isChecked(), !toons);
-        for (TLabel *label : {form->lblPoints1, form->LblVies1, form->lblPoints2, form->LblVies2, form->LblTemps})
+        EXPECT_EQ(window->drawing.Style, style);
+        EXPECT_EQ(window->windowColor(), toons ? Color(0x17D960) : Color(0));
+        EXPECT_EQ(window->toonsStyleAction->isChecked(), toons);
+        EXPECT_EQ(window->retroStyleAction->isChecked(), !toons);
+        for (Label *label : {window->pointsLabel[0], window->livesLabel[0], window->pointsLabel[1], window->livesLabel[1], window->timeLabel})
             EXPECT_EQ(label->FontColor(), toons ? clBlack : clWhite) << label->Caption().toStdString();
-        const std::vector<TSegment> demo = SegmentsOf(*form->DemoSerpent);
+        const std::vector<Segment> demo = SegmentsOf(window->drawing.DemoSnake);
         ASSERT_EQ(demo.size(), 9u);
         EXPECT_EQ(demo[0].X, 22);
         EXPECT_EQ(demo[0].Y, toons ? 10 : 12);
@@ -463,24 +463,24 @@ TEST_F(StyleSwitch, SetsColoursCheckMarkDemoSnakeAndBackgroundBeforeAnyGame)
     QStringList retro = RepeatedLines(29, QString(36, QLatin1Char(' ')));
     retro[0] = "1";
     dir.WriteLines("intro8.txt", retro);
-    MakeForm();
-    ASSERT_EQ(form->Level, 0);
+    MakeWindow();
+    ASSERT_EQ(window->game.field.Level, 0);
     struct Step {
         std::function<void()> click;
         uint8_t style;
         QRgb corner; // intro cell (0, 0)
     };
     const Step steps[] = {
-        {[&] { form->N8bits1Click(); }, Style8Bits, Yellow},
-        {[&] { form->Toons1Click(); }, StyleToons, TerrainTileColor(12) | 0xFF000000u},
-        {[&] { form->N8bits1Click(); }, Style8Bits, Yellow},
+        {[&] { window->on8BitsStyle(); }, Style8Bits, Yellow},
+        {[&] { window->onToonsStyle(); }, StyleToons, TerrainTileColor(12) | 0xFF000000u},
+        {[&] { window->on8BitsStyle(); }, Style8Bits, Yellow},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.style == StyleToons ? "Toons" : "8 bits");
         for (int tick = 0; tick < 5; ++tick)
-            form->DemoTick();
-        form->PlayBitmap->Canvas().BrushColor = FromQColor(QColor(Marker));
-        form->PlayBitmap->Canvas().FillRect(QRect(0, 0, 592, 400));
+            window->DemoTick();
+        window->drawing.PlayBitmap.canvas().BrushColor = FromQColor(QColor(Marker));
+        window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
         EXPECT_NO_THROW(step.click());
         ExpectLook(step.style);
         EXPECT_EQ(BackgroundPixel(0, 0), step.corner);
@@ -497,25 +497,25 @@ TEST_F(StyleSwitch, SetsColoursCheckMarkDemoSnakeAndBackgroundBeforeAnyGame)
 
 TEST_F(StyleSwitch, DuringPlayEveryCellIsDrawnAgainInTheNewStyle)
 {
-    MakeForm();
-    form->NouvellePartie1Click();
+    MakeWindow();
+    window->onNewGame();
     for (int levelsDone : {0, 2}) {
-        form->SetLevelsDone(0, levelsDone);
-        form->StartLevel();
-        const int level = form->Level;
+        window->game.SetLevelsDone(0, levelsDone);
+        window->game.StartLevel();
+        const int level = window->game.field.Level;
         ASSERT_EQ(level, levelsDone + 1);
         const int sheetRow = 16 * (level - 1);
         for (const uint8_t style : {Style8Bits, StyleToons}) {
             SCOPED_TRACE(testing::Message() << "level " << level << (style == StyleToons ? " Toons" : " 8 bits"));
             if (style == Style8Bits)
-                form->N8bits1Click();
+                window->on8BitsStyle();
             else
-                form->Toons1Click();
+                window->onToonsStyle();
             ExpectLook(style);
             int food = 0, snake = 0, floor = 0;
             for (int x = 0; x < 37; ++x) {
                 for (int y = 0; y < 25; ++y) {
-                    const TCellCode code = form->Grid[x][y];
+                    const CellCode code = window->game.field.Grid[x][y];
                     QRgb expected = 0;
                     if (code == CellEmpty) {
                         ++floor;

@@ -4,21 +4,21 @@
 
 // Small level files written into the fixture folder; each test loads level 1
 // unless it says otherwise.
-class LevelLoading : public FormTest {
+class LevelLoading : public WindowTest {
 protected:
     void load(int levelsDone = 0)
     {
-        form->SetLevelsDone(form->CurrentPlayer, levelsDone);
-        form->LoadLevel();
+        window->game.SetLevelsDone(window->game.CurrentPlayer, levelsDone);
+        window->game.LoadLevel();
     }
-    TCellCode at(int x, int y) const { return form->Grid[x][y]; }
+    CellCode at(int x, int y) const { return window->game.field.Grid[x][y]; }
 };
 
 struct ShapeCase {
     const char *what;
     QStringList rows;
     int x, y;
-    TCellCode code;
+    CellCode code;
 };
 
 TEST_F(LevelLoading, EdgesAndCornersTakeTheirShapeFromTheirNeighbours)
@@ -43,7 +43,7 @@ TEST_F(LevelLoading, EdgesAndCornersTakeTheirShapeFromTheirNeighbours)
         {"* at the bottom border", {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                                     "", "", "", " 0", "*"}, 0, 24, 102},
     };
-    MakeForm();
+    MakeWindow();
     for (const ShapeCase &c : cases) {
         dir.WriteLevel(1, c.rows);
         load();
@@ -55,7 +55,7 @@ TEST_F(LevelLoading, BlocksAreMostlyTheCommonOneAndSometimesARareOne)
 {
     QStringList rows(25, QString(37, QLatin1Char('0')));
     dir.WriteLevel(1, rows);
-    MakeForm();
+    MakeWindow();
     load();
     std::map<int, int> seen;
     for (int x = 0; x < 37; ++x) {
@@ -72,66 +72,66 @@ TEST_F(LevelLoading, BlocksAreMostlyTheCommonOneAndSometimesARareOne)
 
 TEST_F(LevelLoading, FoodIsCodedByLevelAndCounted)
 {
-    MakeForm();
+    MakeWindow();
     dir.WriteLevel(1, {"PP P", "   S"});
     dir.WriteLevel(5, {"P"});
     load(0);
-    EXPECT_EQ(form->Level, 1);
+    EXPECT_EQ(window->game.field.Level, 1);
     EXPECT_EQ(int(at(0, 0)), 14);
-    EXPECT_EQ(form->FoodTotal, 3);
-    EXPECT_EQ(form->FoodLeft, 3);
+    EXPECT_EQ(window->game.field.FoodTotal, 3);
+    EXPECT_EQ(window->game.field.FoodLeft, 3);
     load(4);
-    EXPECT_EQ(form->Level, 5);
+    EXPECT_EQ(window->game.field.Level, 5);
     EXPECT_EQ(int(at(0, 0)), 18);
-    EXPECT_EQ(form->FoodTotal, 1);
+    EXPECT_EQ(window->game.field.FoodTotal, 1);
     load(5); // five levels done: level 1 again
-    EXPECT_EQ(form->Level, 1);
-    EXPECT_EQ(form->FoodTotal, 3);
+    EXPECT_EQ(window->game.field.Level, 1);
+    EXPECT_EQ(window->game.field.FoodTotal, 3);
 }
 
 TEST_F(LevelLoading, TheStartCellIsTheLastSInScanOrderAndBecomesFloor)
 {
-    MakeForm();
+    MakeWindow();
     dir.WriteLevel(1, {"", "          S", "", "          S     S", "               S"});
     load();
-    EXPECT_EQ(form->StartX, 16);
-    EXPECT_EQ(form->StartY, 3);
+    EXPECT_EQ(window->game.field.StartX, 16);
+    EXPECT_EQ(window->game.field.StartY, 3);
     for (const auto &[x, y] : {std::pair{10, 1}, {10, 3}, {16, 3}, {15, 4}})
         EXPECT_EQ(at(x, y), CellEmpty);
-    EXPECT_EQ(form->LevelMap[16][3], ' ');
+    EXPECT_EQ(window->game.field.LevelMap[16][3], ' ');
     // A level without "S" keeps the previous start; without "P" no food.
     dir.WriteLevel(1, {"0"});
     load();
-    EXPECT_EQ(form->StartX, 16);
-    EXPECT_EQ(form->StartY, 3);
-    EXPECT_EQ(form->FoodTotal, 0);
-    EXPECT_EQ(form->FoodLeft, 0);
+    EXPECT_EQ(window->game.field.StartX, 16);
+    EXPECT_EQ(window->game.field.StartY, 3);
+    EXPECT_EQ(window->game.field.FoodTotal, 0);
+    EXPECT_EQ(window->game.field.FoodLeft, 0);
 }
 
 // A missing, short or odd level file is never reported: what it cannot give
 // comes from the previous level.
 TEST_F(LevelLoading, MissingShortLongAndOddFilesFallBackQuietly)
 {
-    MakeForm();
+    MakeWindow();
     dir.WriteLevel(1, {"0000", "P  S"});
     load();
     dir.Remove(QStringLiteral("L1.txt"));
     load();
     EXPECT_GE(int(at(0, 0)), 113);
     EXPECT_EQ(int(at(0, 1)), 14);
-    EXPECT_EQ(form->FoodTotal, 1);
-    EXPECT_EQ(form->StartX, 3);
+    EXPECT_EQ(window->game.field.FoodTotal, 1);
+    EXPECT_EQ(window->game.field.StartX, 3);
 
     // Two lines: only the first two rows change; "x" has no meaning and
     // keeps the cell's code.
-    form->Grid[4][0] = 42;
+    window->game.field.Grid[4][0] = 42;
     dir.WriteLines(QStringLiteral("L1.txt"), {QStringLiteral("    x"), QStringLiteral("  P")});
     load();
     EXPECT_EQ(at(0, 0), CellEmpty);
     EXPECT_EQ(int(at(4, 0)), 42);
     EXPECT_EQ(int(at(2, 1)), 14);
     EXPECT_EQ(at(0, 1), CellEmpty) << "the short line's missing columns are floor";
-    EXPECT_EQ(form->FoodTotal, 1);
+    EXPECT_EQ(window->game.field.FoodTotal, 1);
     EXPECT_TRUE(errors.empty());
 
     // Long lines and lines after the 25th change nothing.
@@ -139,14 +139,14 @@ TEST_F(LevelLoading, MissingShortLongAndOddFilesFallBackQuietly)
     lines << QString(37, QLatin1Char('P')) << QString(37, QLatin1Char('P'));
     dir.WriteLines(QStringLiteral("L1.txt"), lines);
     load();
-    EXPECT_EQ(form->FoodTotal, 0);
+    EXPECT_EQ(window->game.field.FoodTotal, 0);
 }
 
 TEST_F(LevelLoading, EveryCellIsDrawn)
 {
-    MakeForm();
-    form->PlayBitmap->Canvas().BrushColor = clFuchsia;
-    form->PlayBitmap->Canvas().FillRect(QRect(0, 0, 592, 400));
+    MakeWindow();
+    window->drawing.PlayBitmap.canvas().BrushColor = clFuchsia;
+    window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
     dir.WriteLevel(1, {"P"});
     load();
     EXPECT_EQ(PlayPixel(0, 0), SnakeTileColor(14));

@@ -29,7 +29,7 @@ std::vector<std::string> CountdownLog()
 
 class LevelStartTest : public GameTest {
 protected:
-    TForm1 &Open(int players = 1, const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {20, 'P'}, {25, 'P'}}))
+    MainWindow &Open(int players = 1, const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {20, 'P'}, {25, 'P'}}))
     {
         return GameTest::Open(field, players);
     }
@@ -56,31 +56,31 @@ using LevelStartProgress = LevelStartCases<ProgressCase>;
 TEST_P(LevelStartProgress, CompletedLevelsSetTheClockStartTheSpeedAndTheLevel)
 {
     const ProgressCase &c = GetParam();
-    TForm1 &f = Open();
-    f.NouvellePartie1Click();
+    MainWindow &f = Open();
+    f.onNewGame();
     if (c.levelsDone != 0) {
-        f.SetLevelsDone(0, c.levelsDone);
-        f.StartLevel();
+        f.game.SetLevelsDone(0, c.levelsDone);
+        f.game.StartLevel();
     }
 
-    EXPECT_EQ(f.TimeBase, c.clockStart);
-    EXPECT_EQ(f.GameTime, c.clockStart);
-    EXPECT_EQ(f.LblTemps->Caption(), QString::number(c.clockStart));
-    EXPECT_EQ(f.Timer1->Interval(), c.interval);
-    EXPECT_TRUE(f.Timer1->Enabled());
-    EXPECT_EQ(f.Level, c.level);
-    EXPECT_EQ(f.Grid[20][12], c.level + 13) << "the food of that level";
-    EXPECT_EQ(f.FoodLeft, 3);
+    EXPECT_EQ(f.game.TimeBase, c.clockStart);
+    EXPECT_EQ(f.game.GameTime, c.clockStart);
+    EXPECT_EQ(f.timeLabel->Caption(), QString::number(c.clockStart));
+    EXPECT_EQ(f.timer.Interval(), c.interval);
+    EXPECT_TRUE(f.timer.Enabled());
+    EXPECT_EQ(f.game.field.Level, c.level);
+    EXPECT_EQ(f.game.field.Grid[20][12], c.level + 13) << "the food of that level";
+    EXPECT_EQ(f.game.field.FoodLeft, 3);
     EXPECT_EQ(Head(), (Cell{10, 12}));
-    EXPECT_EQ(f.Serpent->Count(), 9);
+    EXPECT_EQ(f.game.field.snake.Count(), 9);
 
-    f.Timer1Timer(); // at once: the countdown did not count
-    EXPECT_EQ(f.GameTime, c.clockStart);
+    f.onTimer(); // at once: the countdown did not count
+    EXPECT_EQ(f.game.GameTime, c.clockStart);
     system.now += 1000;
-    f.FormKeyDown(KeyUp);
-    f.Timer1Timer();
-    EXPECT_EQ(f.GameTime, c.clockStart + 100);
-    EXPECT_EQ(f.LblTemps->Caption(), QString::number(c.clockStart + 100));
+    f.keyDown(KeyUp);
+    f.onTimer();
+    EXPECT_EQ(f.game.GameTime, c.clockStart + 100);
+    EXPECT_EQ(f.timeLabel->Caption(), QString::number(c.clockStart + 100));
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelStart, LevelStartProgress,
@@ -94,35 +94,35 @@ INSTANTIATE_TEST_SUITE_P(LevelStart, LevelStartProgress,
 // In a two-player game each player comes back to their own level and speed.
 TEST_F(LevelStartTest, EachPlayerResumesAtTheirOwnLevel)
 {
-    TForm1 &f = Open(2);
-    f.NouvellePartie1Click();
-    f.SetLevelsDone(0, 3);
+    MainWindow &f = Open(2);
+    f.onNewGame();
+    f.game.SetLevelsDone(0, 3);
     RunOutOfTime();
-    ASSERT_EQ(f.CurrentPlayer, 1);
-    EXPECT_EQ(f.Level, 1);
-    EXPECT_EQ(f.TimeBase, 0);
-    EXPECT_EQ(f.Timer1->Interval(), 100);
+    ASSERT_EQ(f.game.CurrentPlayer, 1);
+    EXPECT_EQ(f.game.field.Level, 1);
+    EXPECT_EQ(f.game.TimeBase, 0);
+    EXPECT_EQ(f.timer.Interval(), 100);
     RunOutOfTime();
-    ASSERT_EQ(f.CurrentPlayer, 0);
-    EXPECT_EQ(f.Level, 4);
-    EXPECT_EQ(f.TimeBase, 1500);
-    EXPECT_EQ(f.LblTemps->Caption(), QStringLiteral("1500"));
-    EXPECT_EQ(f.Timer1->Interval(), 85);
+    ASSERT_EQ(f.game.CurrentPlayer, 0);
+    EXPECT_EQ(f.game.field.Level, 4);
+    EXPECT_EQ(f.game.TimeBase, 1500);
+    EXPECT_EQ(f.timeLabel->Caption(), QStringLiteral("1500"));
+    EXPECT_EQ(f.timer.Interval(), 85);
 }
 
 // A life lost restarts the whole level: all its food is back.
 TEST_F(LevelStartTest, ALifeLostBringsBackAllTheFood)
 {
-    TForm1 &f = Open();
-    f.NouvellePartie1Click();
+    MainWindow &f = Open();
+    f.onNewGame();
     Step();
-    ASSERT_EQ(f.FoodLeft, 2);
+    ASSERT_EQ(f.game.field.FoodLeft, 2);
     RunOutOfTime();
-    EXPECT_EQ(f.FoodLeft, 3);
-    EXPECT_EQ(f.FoodTotal, 3);
-    EXPECT_EQ(f.Grid[11][12], f.Level + 13);
+    EXPECT_EQ(f.game.field.FoodLeft, 3);
+    EXPECT_EQ(f.game.field.FoodTotal, 3);
+    EXPECT_EQ(f.game.field.Grid[11][12], f.game.field.Level + 13);
     EXPECT_EQ(Head(), (Cell{10, 12}));
-    EXPECT_EQ(f.Serpent->Count(), 9);
+    EXPECT_EQ(f.game.field.snake.Count(), 9);
 }
 
 // ---- The countdown ----
@@ -140,21 +140,21 @@ using LevelStartCountdown = LevelStartCases<CountdownCase>;
 TEST_P(LevelStartCountdown, PowerThenThreeBlinksOfThePlayersNameInTheirColours)
 {
     const CountdownCase &c = GetParam();
-    TForm1 &f = Open(2);
+    MainWindow &f = Open(2);
     struct View {
         bool name1Hidden, name2Hidden;
         std::string lastSound;
     };
     std::vector<View> views;
     system.onPump = [&] {
-        views.push_back({f.lblJ1->isHidden(), f.LblJ2->isHidden(), sound.played.empty() ? "" : sound.played.back()});
+        views.push_back({f.nameLabel[0]->isHidden(), f.nameLabel[1]->isHidden(), sound.played.empty() ? "" : sound.played.back()});
     };
-    f.NouvellePartie1Click();
+    f.onNewGame();
     if (c.player == 1) {
         Forget();
         views.clear();
         RunOutOfTime();
-        ASSERT_EQ(f.CurrentPlayer, 1);
+        ASSERT_EQ(f.game.CurrentPlayer, 1);
     }
 
     const std::vector<std::string> countdown = CountdownLog();
@@ -178,18 +178,18 @@ TEST_P(LevelStartCountdown, PowerThenThreeBlinksOfThePlayersNameInTheirColours)
     }
     EXPECT_EQ(ownHidden, (std::vector<int>{1, 4, 7})) << "hidden once per text, between two pauses";
     EXPECT_TRUE(otherHidden.empty()) << "the other player's name stays";
-    EXPECT_FALSE(f.lblJ1->isHidden());
-    EXPECT_FALSE(f.LblJ2->isHidden());
+    EXPECT_FALSE(f.nameLabel[0]->isHidden());
+    EXPECT_FALSE(f.nameLabel[1]->isHidden());
 
     const auto colour = c.player == 0 ? SnakeTileColor : Snake2TileColor;
     for (const Cell cell : {Cell{10, 12}, Cell{6, 12}, Cell{2, 12}}) {
         SCOPED_TRACE(::testing::Message() << "cell " << cell);
-        const TCellCode code = f.Grid[cell.x][cell.y];
+        const CellCode code = f.game.field.Grid[cell.x][cell.y];
         EXPECT_LE(code, 13) << "a snake cell";
         EXPECT_EQ(PlayPixel(cell.x, cell.y), colour(code));
     }
-    EXPECT_TRUE(f.Timer1->Enabled());
-    EXPECT_EQ(f.StartTick, system.now) << "the clock starts when the countdown ends";
+    EXPECT_TRUE(f.timer.Enabled());
+    EXPECT_EQ(f.game.StartTick, system.now) << "the clock starts when the countdown ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelStart, LevelStartCountdown,
@@ -199,12 +199,12 @@ INSTANTIATE_TEST_SUITE_P(LevelStart, LevelStartCountdown,
 // The timer is off during the countdown: the snake waits for "Partez !!!".
 TEST_F(LevelStartTest, TheGameWaitsDuringTheCountdown)
 {
-    TForm1 &f = Open();
+    MainWindow &f = Open();
     std::vector<bool> timerOn;
-    system.onPump = [&] { timerOn.push_back(f.Timer1->Enabled()); };
-    f.NouvellePartie1Click();
+    system.onPump = [&] { timerOn.push_back(f.timer.Enabled()); };
+    f.onNewGame();
     EXPECT_EQ(timerOn, std::vector<bool>(9, false));
-    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_TRUE(f.timer.Enabled());
 }
 
 struct EarlyKeyCase {
@@ -220,19 +220,19 @@ using LevelStartEarlyKey = LevelStartCases<EarlyKeyCase>;
 TEST_P(LevelStartEarlyKey, AnArrowPressedDuringTheCountdownAppliesAtTheFirstStep)
 {
     const EarlyKeyCase &c = GetParam();
-    TForm1 &f = Open(1, StartRow({{10, 'S'}, {30, 'P'}}));
+    MainWindow &f = Open(1, StartRow({{10, 'S'}, {30, 'P'}}));
     int pumpsSeen = 0;
     system.onPump = [&] {
         if (++pumpsSeen == 5)
-            f.FormKeyDown(c.key);
+            f.keyDown(c.key);
     };
-    f.NouvellePartie1Click();
+    f.onNewGame();
     ASSERT_EQ(pumpsSeen, 9);
-    EXPECT_EQ(f.PendingKey, c.key);
+    EXPECT_EQ(f.game.PendingKey, c.key);
     Forget();
     Step();
     EXPECT_EQ(system.Count("flush"), 1) << "the turn was taken";
-    EXPECT_EQ(f.GetLives(0), c.lives);
+    EXPECT_EQ(f.game.GetLives(0), c.lives);
     EXPECT_EQ(Head(), c.head);
 }
 

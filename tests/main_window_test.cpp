@@ -10,60 +10,60 @@
 
 #include <gtest/gtest.h>
 
-class MainWindow : public FormTest {};
+class Window : public WindowTest {};
 
-TEST_F(MainWindow, OpensOnTheHallOfFameWithItsFixedLayout)
+TEST_F(Window, OpensOnTheHallOfFameWithItsFixedLayout)
 {
-    TForm1 &f = MakeForm();
+    MainWindow &f = MakeWindow();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Nagix"));
     EXPECT_EQ(f.centralWidget()->size(), QSize(627, 499));
-    EXPECT_EQ(f.Color(), TColor(0x17D960));
-    EXPECT_EQ(f.PaintBoxJeu->geometry(), QRect(16, 72, 592, 400));
-    EXPECT_EQ(f.PanelJeu->geometry(), QRect(0, 0, 627, 49));
-    EXPECT_EQ(f.PanelIntro->geometry(), QRect(0, 0, 627, 499));
-    EXPECT_EQ(f.PaintBoxIntro->geometry(), QRect(25, 25, 576, 464));
-    EXPECT_TRUE(f.PanelIntro->isVisible());
-    EXPECT_FALSE(f.PanelJeu->isVisible());
-    EXPECT_FALSE(f.PaintBoxJeu->isVisible());
-    EXPECT_EQ(f.Mode, 0);
-    EXPECT_EQ(f.PageTitle, QStringLiteral("Hall of fames"));
-    EXPECT_EQ(f.Timer1->Interval(), 100);
-    EXPECT_TRUE(f.Timer1->Enabled());
-    EXPECT_EQ(f.StartLives[0], 3);
-    EXPECT_EQ(f.StartLives[1], 3);
-    EXPECT_EQ(f.PlayerCount, 0);
-    EXPECT_EQ(f.Style, StyleToons);
+    EXPECT_EQ(f.windowColor(), Color(0x17D960));
+    EXPECT_EQ(f.fieldView->geometry(), QRect(16, 72, 592, 400));
+    EXPECT_EQ(f.scorePanel->geometry(), QRect(0, 0, 627, 49));
+    EXPECT_EQ(f.introPanel->geometry(), QRect(0, 0, 627, 499));
+    EXPECT_EQ(f.introView->geometry(), QRect(25, 25, 576, 464));
+    EXPECT_TRUE(f.introPanel->isVisible());
+    EXPECT_FALSE(f.scorePanel->isVisible());
+    EXPECT_FALSE(f.fieldView->isVisible());
+    EXPECT_EQ(f.game.Mode, 0);
+    EXPECT_EQ(f.drawing.PageTitle, QStringLiteral("Hall of fames"));
+    EXPECT_EQ(f.timer.Interval(), 100);
+    EXPECT_TRUE(f.timer.Enabled());
+    EXPECT_EQ(f.game.StartLives[0], 3);
+    EXPECT_EQ(f.game.StartLives[1], 3);
+    EXPECT_EQ(f.game.PlayerCount, 0);
+    EXPECT_EQ(f.drawing.Style, StyleToons);
     EXPECT_TRUE(errors.empty());
 }
 
 struct LabelCase {
-    TLabel *TForm1::*label;
+    Label *label;
     const char *caption;
-    TColor color;
+    Color color;
     bool rightAligned;
     int x; // left edge, or right edge when right-aligned
     int top;
     bool visibleAtStart;
 };
 
-TEST_F(MainWindow, ScorePanelLabelsSitAtTheirAnchorsWithTheirColours)
+TEST_F(Window, ScorePanelLabelsSitAtTheirAnchorsWithTheirColours)
 {
-    TForm1 &f = MakeForm();
-    f.PanelJeu->show();
+    MainWindow &f = MakeWindow();
+    f.scorePanel->show();
     const LabelCase labels[] = {
-        {&TForm1::lblJ1, "Joueur 1", clRed, false, 16, 8, true},
-        {&TForm1::lblV1, "Vies", clRed, false, 200, 8, true},
-        {&TForm1::LblT, "TEMPS", clFuchsia, false, 285, 8, true},
-        {&TForm1::LblV2, "Vies", clBlue, false, 384, 8, false},
-        {&TForm1::LblJ2, "Joueur 2", clBlue, false, 512, 8, false},
-        {&TForm1::lblPoints1, "0", clBlack, true, 105, 29, true},
-        {&TForm1::LblVies1, "0", clBlack, true, 228, 29, true},
-        {&TForm1::LblTemps, "0", clBlack, true, 340, 29, true},
-        {&TForm1::LblVies2, "0", clBlack, true, 412, 29, false},
-        {&TForm1::lblPoints2, "0", clBlack, true, 601, 29, false},
+        {f.nameLabel[0], "Joueur 1", clRed, false, 16, 8, true},
+        {f.livesCaption[0], "Vies", clRed, false, 200, 8, true},
+        {f.timeCaption, "TEMPS", clFuchsia, false, 285, 8, true},
+        {f.livesCaption[1], "Vies", clBlue, false, 384, 8, false},
+        {f.nameLabel[1], "Joueur 2", clBlue, false, 512, 8, false},
+        {f.pointsLabel[0], "0", clBlack, true, 105, 29, true},
+        {f.livesLabel[0], "0", clBlack, true, 228, 29, true},
+        {f.timeLabel, "0", clBlack, true, 340, 29, true},
+        {f.livesLabel[1], "0", clBlack, true, 412, 29, false},
+        {f.pointsLabel[1], "0", clBlack, true, 601, 29, false},
     };
     for (const LabelCase &c : labels) {
-        TLabel *label = f.*c.label;
+        Label *label = c.label;
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(label->Caption(), QString::fromLatin1(c.caption));
         EXPECT_EQ(label->FontColor(), c.color);
@@ -76,9 +76,9 @@ TEST_F(MainWindow, ScorePanelLabelsSitAtTheirAnchorsWithTheirColours)
     }
 }
 
-TEST_F(MainWindow, MenusCarryTheirCaptionsAndMarks)
+TEST_F(Window, MenusCarryTheirCaptionsAndMarks)
 {
-    TForm1 &f = MakeForm();
+    MainWindow &f = MakeWindow();
     const QList<QAction *> top = f.menuBar()->actions();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top[0]->text(), QStringLiteral("&Jeu"));
@@ -100,30 +100,30 @@ TEST_F(MainWindow, MenusCarryTheirCaptionsAndMarks)
     EXPECT_EQ(styles[1]->text(), QStringLiteral("Toons"));
 
     // Only "Toons", "1 Joueur" and "Son" carry a check mark at start.
-    for (QAction *item : {f.Toons1, f.N1Joueur1, f.Son1})
+    for (QAction *item : {f.toonsStyleAction, f.onePlayerAction, f.soundAction})
         EXPECT_TRUE(item->isChecked()) << item->text().toStdString();
-    for (QAction *item : {f.N8bits1, f.N2Joueurs1})
+    for (QAction *item : {f.retroStyleAction, f.twoPlayersAction})
         EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
-    for (QAction *item : {f.NouvellePartie1, f.Quitter1, f.N8bits1, f.Toons1, f.N1Joueur1, f.N2Joueurs1, f.Son1,
-                          f.ResetdesScores1}) {
+    for (QAction *item : {f.newGameAction, f.quitAction, f.retroStyleAction, f.toonsStyleAction, f.onePlayerAction, f.twoPlayersAction, f.soundAction,
+                          f.resetScoresAction}) {
         EXPECT_TRUE(item->shortcut().isEmpty());
         EXPECT_TRUE(item->isEnabled());
     }
     // "Son" only toggles its own mark.
-    f.Son1->trigger();
-    EXPECT_FALSE(f.Son1->isChecked());
-    f.Son1->trigger();
-    EXPECT_TRUE(f.Son1->isChecked());
+    f.soundAction->trigger();
+    EXPECT_FALSE(f.soundAction->isChecked());
+    f.soundAction->trigger();
+    EXPECT_TRUE(f.soundAction->isChecked());
     // Player items are a radio group.
-    f.N2Joueurs1->trigger();
-    EXPECT_FALSE(f.N1Joueur1->isChecked());
-    EXPECT_EQ(f.PlayerCount, 2);
-    EXPECT_FALSE(f.LblJ2->isHidden()) << "the second player's labels show";
+    f.twoPlayersAction->trigger();
+    EXPECT_FALSE(f.onePlayerAction->isChecked());
+    EXPECT_EQ(f.game.PlayerCount, 2);
+    EXPECT_FALSE(f.nameLabel[1]->isHidden()) << "the second player's labels show";
 }
 
-TEST_F(MainWindow, RefusesEveryChangeOfSize)
+TEST_F(Window, RefusesEveryChangeOfSize)
 {
-    TForm1 &f = MakeForm();
+    MainWindow &f = MakeWindow();
     const QSize before = f.size();
     f.resize(before + QSize(100, 80));
     EXPECT_EQ(f.size(), before);
@@ -132,84 +132,84 @@ TEST_F(MainWindow, RefusesEveryChangeOfSize)
     EXPECT_EQ(f.centralWidget()->size(), QSize(627, 499));
 }
 
-TEST_F(MainWindow, SoundSwitchedOffPlaysNothing)
+TEST_F(Window, SoundSwitchedOffPlaysNothing)
 {
-    TForm1 &f = MakeForm();
+    MainWindow &f = MakeWindow();
     f.PlayEffect(QStringLiteral("eat"), SND_ASYNC);
-    f.Son1->setChecked(false);
+    f.soundAction->setChecked(false);
     f.PlayEffect(QStringLiteral("power"), SND_SYNC);
     EXPECT_EQ(sound.played, std::vector<std::string>{"eat async"});
 }
 
 // Each start-up file missing in turn: the error box comes first and names
 // the file; the window still opens on its intro with what could be loaded.
-TEST_F(MainWindow, AMissingStartUpFileIsReportedByNameAndTheWindowStillOpens)
+TEST_F(Window, AMissingStartUpFileIsReportedByNameAndTheWindowStillOpens)
 {
     for (const char *name : {"toon_s.bmp", "toon_t.bmp", "8bits.bmp", "instructions.txt", "intro.txt", "scores.txt"}) {
         FixtureDir own;
         SetAppDirForTests(own.Path());
         own.Remove(QString::fromLatin1(name));
         errors.clear();
-        form = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
         ASSERT_EQ(errors.size(), 1u) << name;
         EXPECT_TRUE(errors[0].contains(own.File(QString::fromLatin1(name)))) << errors[0].toStdString();
-        EXPECT_EQ(form->Mode, 0) << name;
-        EXPECT_TRUE(form->Timer1->Enabled()) << name;
-        form->close();
-        form.reset();
+        EXPECT_EQ(window->game.Mode, 0) << name;
+        EXPECT_TRUE(window->timer.Enabled()) << name;
+        window->close();
+        window.reset();
     }
 }
 
-TEST_F(MainWindow, AScoresFileWithABadNumberIsReportedWithItsLine)
+TEST_F(Window, AScoresFileWithABadNumberIsReportedWithItsLine)
 {
     dir.WriteLines(QStringLiteral("scores.txt"), {QStringLiteral("Ann=10"), QStringLiteral("Bob=ten")});
-    MakeForm();
+    MakeWindow();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains(dir.File(QStringLiteral("scores.txt"))));
     EXPECT_TRUE(errors[0].contains(QStringLiteral("'ten'")));
-    EXPECT_EQ(form->HallOfFame[0].Points, 10);
+    EXPECT_EQ(window->game.hallOfFame[0].Points, 10);
 }
 
-TEST_F(MainWindow, ClosingStopsTheTimerAndNoTickRunsAfterwards)
+TEST_F(Window, ClosingStopsTheTimerAndNoTickRunsAfterwards)
 {
-    TForm1 &f = MakeForm();
-    f.NouvellePartie1Click();
-    ASSERT_EQ(f.Mode, ModePlay);
+    MainWindow &f = MakeWindow();
+    f.onNewGame();
+    ASSERT_EQ(f.game.Mode, ModePlay);
     f.close();
-    EXPECT_FALSE(f.Timer1->Enabled());
-    TSegment before;
-    f.Serpent->Head(before);
-    f.Timer1Timer();
-    TSegment after;
-    f.Serpent->Head(after);
+    EXPECT_FALSE(f.timer.Enabled());
+    Segment before;
+    f.game.field.snake.Head(before);
+    f.onTimer();
+    Segment after;
+    f.game.field.snake.Head(after);
     EXPECT_EQ(after.X, before.X);
     EXPECT_EQ(sound.Count("move async"), 0);
 }
 
 // Closing during the countdown: the countdown runs to its end, and the
 // level's ticks never start.
-TEST_F(MainWindow, ClosingDuringTheCountdownStartsNoTick)
+TEST_F(Window, ClosingDuringTheCountdownStartsNoTick)
 {
-    TForm1 &f = MakeForm();
+    MainWindow &f = MakeWindow();
     int pumps = 0;
     system.onPump = [&] {
         if (++pumps == 2)
             f.close();
     };
-    f.NouvellePartie1Click();
+    f.onNewGame();
     system.onPump = {};
     EXPECT_EQ(system.Count("sleep 200"), 6) << "the countdown ran to its end";
-    f.Timer1Timer();
+    f.onTimer();
     EXPECT_EQ(sound.Count("move async"), 0);
 }
 
-TEST_F(MainWindow, QuitAndF10CloseTheWindow)
+TEST_F(Window, QuitAndF10CloseTheWindow)
 {
-    TForm1 &f = MakeForm();
-    f.Quitter1Click();
+    MainWindow &f = MakeWindow();
+    f.onQuit();
     EXPECT_FALSE(f.isVisible());
-    MakeForm();
-    form->FormKeyDown(VK_F10);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->Timer1->Enabled());
+    MakeWindow();
+    window->keyDown(VK_F10);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->timer.Enabled());
 }

@@ -28,26 +28,26 @@ const QString Player2Prompt = QStringLiteral("Joueur 2, quel est votre nom ?");
 
 class ModesTest : public GameTest {
 protected:
-    TForm1 &Open(const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), int players = 1)
+    MainWindow &Open(const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), int players = 1)
     {
         return GameTest::Open(field, players);
     }
 
     bool GameMenuEnabled() const
     {
-        return form->NouvellePartie1->isEnabled() && form->N1Joueur1->isEnabled() && form->N2Joueurs1->isEnabled();
+        return window->newGameAction->isEnabled() && window->onePlayerAction->isEnabled() && window->twoPlayersAction->isEnabled();
     }
 
     bool GameMenuDisabled() const
     {
-        return !form->NouvellePartie1->isEnabled() && !form->N1Joueur1->isEnabled() && !form->N2Joueurs1->isEnabled();
+        return !window->newGameAction->isEnabled() && !window->onePlayerAction->isEnabled() && !window->twoPlayersAction->isEnabled();
     }
 
     std::vector<std::pair<QString, int32_t>> HallOfFame() const
     {
         std::vector<std::pair<QString, int32_t>> table;
         for (int k = 0; k < RankedScores; ++k)
-            table.emplace_back(form->HallOfFame[k].Name, form->HallOfFame[k].Points);
+            table.emplace_back(window->game.hallOfFame[k].Name, window->game.hallOfFame[k].Points);
         return table;
     }
 
@@ -77,43 +77,43 @@ using ModesNewGame = ModesCases<NewGameCase>;
 TEST_P(ModesNewGame, ANewGameResetsBothPlayersAndLocksThePlayerMenu)
 {
     const NewGameCase &c = GetParam();
-    TForm1 &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), c.players);
-    f.NouvellePartie1Click();
+    MainWindow &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), c.players);
+    f.onNewGame();
     // Leave a played-in game behind: points, a completed level, player 2 on.
-    f.SetPoints(0, 1234);
-    f.SetPoints(1, 567);
-    f.SetLevelsDone(0, 3);
-    f.SetLevelsDone(1, 2);
-    f.SetLives(0, 1);
-    f.CurrentPlayer = 1;
-    f.FormKeyDown(KeyUp);
-    f.FormKeyDown(KeyEscape);
-    ASSERT_EQ(f.Mode, 0);
+    f.game.SetPoints(0, 1234);
+    f.game.SetPoints(1, 567);
+    f.game.SetLevelsDone(0, 3);
+    f.game.SetLevelsDone(1, 2);
+    f.game.SetLives(0, 1);
+    f.game.CurrentPlayer = 1;
+    f.keyDown(KeyUp);
+    f.keyDown(KeyEscape);
+    ASSERT_EQ(f.game.Mode, 0);
     ASSERT_TRUE(GameMenuEnabled());
 
-    f.FormKeyDown(KeyUp); // pressed in the intro, forgotten by the new game
-    f.NouvellePartie1Click();
-    EXPECT_EQ(f.Mode, ModePlay);
+    f.keyDown(KeyUp); // pressed in the intro, forgotten by the new game
+    f.onNewGame();
+    EXPECT_EQ(f.game.Mode, ModePlay);
     EXPECT_TRUE(GameMenuDisabled());
-    EXPECT_EQ(f.CurrentPlayer, 0);
-    EXPECT_EQ(f.GetPoints(0), 0);
-    EXPECT_EQ(f.GetPoints(1), 0);
-    EXPECT_EQ(f.lblPoints1->Caption(), QStringLiteral("0"));
-    EXPECT_EQ(f.lblPoints2->Caption(), QStringLiteral("0"));
-    EXPECT_EQ(f.GetLives(0), 3);
-    EXPECT_EQ(f.GetLives(1), c.player2Lives);
-    EXPECT_EQ(f.LblVies1->Caption(), QStringLiteral("3"));
-    EXPECT_EQ(f.LblVies2->Caption(), QString::number(c.player2Lives));
-    EXPECT_EQ(f.GetLevelsDone(0), 0);
-    EXPECT_EQ(f.GetLevelsDone(1), 0);
-    EXPECT_EQ(f.Level, 1);
-    EXPECT_EQ(f.PendingKey, -1);
-    EXPECT_TRUE(f.Timer1->Enabled());
-    EXPECT_EQ(f.Timer1->Interval(), 100);
-    EXPECT_EQ(f.LblJ2->isHidden(), !c.player2LabelsShown);
-    EXPECT_EQ(f.LblVies2->isHidden(), !c.player2LabelsShown);
-    EXPECT_EQ(f.lblPoints2->isHidden(), !c.player2LabelsShown);
-    EXPECT_EQ(f.LblV2->isHidden(), !c.player2LabelsShown);
+    EXPECT_EQ(f.game.CurrentPlayer, 0);
+    EXPECT_EQ(f.game.GetPoints(0), 0);
+    EXPECT_EQ(f.game.GetPoints(1), 0);
+    EXPECT_EQ(f.pointsLabel[0]->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(f.pointsLabel[1]->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(f.game.GetLives(0), 3);
+    EXPECT_EQ(f.game.GetLives(1), c.player2Lives);
+    EXPECT_EQ(f.livesLabel[0]->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(f.livesLabel[1]->Caption(), QString::number(c.player2Lives));
+    EXPECT_EQ(f.game.GetLevelsDone(0), 0);
+    EXPECT_EQ(f.game.GetLevelsDone(1), 0);
+    EXPECT_EQ(f.game.field.Level, 1);
+    EXPECT_EQ(f.game.PendingKey, -1);
+    EXPECT_TRUE(f.timer.Enabled());
+    EXPECT_EQ(f.timer.Interval(), 100);
+    EXPECT_EQ(f.nameLabel[1]->isHidden(), !c.player2LabelsShown);
+    EXPECT_EQ(f.livesLabel[1]->isHidden(), !c.player2LabelsShown);
+    EXPECT_EQ(f.pointsLabel[1]->isHidden(), !c.player2LabelsShown);
+    EXPECT_EQ(f.livesCaption[1]->isHidden(), !c.player2LabelsShown);
 
     Step();
     EXPECT_EQ(Head(), (Cell{11, 12})) << "a key pressed before the game is not applied";
@@ -128,18 +128,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModesNewGame,
 // points.
 TEST_F(ModesTest, ThePlayerCountShowsOrHidesPlayerTwosLabels)
 {
-    TForm1 &f = Open();
+    MainWindow &f = Open();
     const auto player2Labels = [&] {
-        return std::vector<bool>{!f.LblJ2->isHidden(), !f.LblV2->isHidden(), !f.lblPoints2->isHidden(),
-                                 !f.LblVies2->isHidden()};
+        return std::vector<bool>{!f.nameLabel[1]->isHidden(), !f.livesCaption[1]->isHidden(), !f.pointsLabel[1]->isHidden(),
+                                 !f.livesLabel[1]->isHidden()};
     };
     const std::vector<bool> shown(4, true), hidden(4, false);
     EXPECT_EQ(player2Labels(), hidden);
-    f.N2Joueurs1Click();
-    EXPECT_EQ(f.PlayerCount, 2);
+    f.onTwoPlayers();
+    EXPECT_EQ(f.game.PlayerCount, 2);
     EXPECT_EQ(player2Labels(), shown);
-    f.N1Joueur1Click();
-    EXPECT_EQ(f.PlayerCount, 1);
+    f.onOnePlayer();
+    EXPECT_EQ(f.game.PlayerCount, 1);
     EXPECT_EQ(player2Labels(), hidden);
 }
 
@@ -149,28 +149,28 @@ TEST_F(ModesTest, ThePlayerCountShowsOrHidesPlayerTwosLabels)
 // the hall of fame untouched.
 TEST_F(ModesTest, EscapeAbandonsTheGameWithoutARecord)
 {
-    TForm1 &f = Open();
-    f.NouvellePartie1Click();
+    MainWindow &f = Open();
+    f.onNewGame();
     Step();
-    f.SetPoints(0, 60000);
+    f.game.SetPoints(0, 60000);
     const QByteArray scoresBefore = ScoresFile();
     const auto tableBefore = HallOfFame();
     Forget();
-    f.FormKeyDown(KeyEscape);
+    f.keyDown(KeyEscape);
 
-    EXPECT_EQ(f.Mode, 0);
+    EXPECT_EQ(f.game.Mode, 0);
     EXPECT_TRUE(askedNames.empty());
     EXPECT_EQ(sound.Count("applause sync"), 0);
     EXPECT_EQ(HallOfFame(), tableBefore);
     EXPECT_EQ(ScoresFile(), scoresBefore);
     EXPECT_TRUE(GameMenuEnabled());
-    EXPECT_FALSE(f.PanelIntro->isHidden());
-    EXPECT_TRUE(f.PaintBoxJeu->isHidden());
-    EXPECT_TRUE(f.Timer1->Enabled()) << "the intro runs";
-    EXPECT_EQ(f.Timer1->Interval(), 100);
-    const int introTicks = f.IntroTicks;
-    f.Timer1Timer();
-    EXPECT_EQ(f.IntroTicks, introTicks + 1) << "timer events now drive the intro";
+    EXPECT_FALSE(f.introPanel->isHidden());
+    EXPECT_TRUE(f.fieldView->isHidden());
+    EXPECT_TRUE(f.timer.Enabled()) << "the intro runs";
+    EXPECT_EQ(f.timer.Interval(), 100);
+    const int introTicks = f.game.IntroTicks;
+    f.onTimer();
+    EXPECT_EQ(f.game.IntroTicks, introTicks + 1) << "timer events now drive the intro";
     EXPECT_EQ(Head(), (Cell{11, 12})) << "and no longer the game";
 }
 
@@ -178,41 +178,41 @@ TEST_F(ModesTest, EscapeAbandonsTheGameWithoutARecord)
 // so the first step after the pause counts all of it.
 TEST_F(ModesTest, PPausesAndResumesWhileTheClockRunsOn)
 {
-    TForm1 &f = Open(StartRow({{10, 'S'}, {30, 'P'}}));
-    f.NouvellePartie1Click();
+    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}));
+    f.onNewGame();
     Step();
-    ASSERT_EQ(f.GameTime, 10);
-    f.FormKeyDown(KeyP);
-    EXPECT_FALSE(f.Timer1->Enabled());
+    ASSERT_EQ(f.game.GameTime, 10);
+    f.keyDown(KeyP);
+    EXPECT_FALSE(f.timer.Enabled());
     system.now += 5000;
-    f.FormKeyDown(KeyP);
-    EXPECT_TRUE(f.Timer1->Enabled());
+    f.keyDown(KeyP);
+    EXPECT_TRUE(f.timer.Enabled());
     Step();
-    EXPECT_EQ(f.GameTime, 520) << "100 ms, 5 s of pause, then 100 ms";
+    EXPECT_EQ(f.game.GameTime, 520) << "100 ms, 5 s of pause, then 100 ms";
     EXPECT_EQ(Head(), (Cell{12, 12})) << "one step per timer event, paused or not";
-    EXPECT_EQ(f.Mode, ModePlay);
+    EXPECT_EQ(f.game.Mode, ModePlay);
 }
 
 // P means nothing outside a game: the intro keeps running.
 TEST_F(ModesTest, POutsideAGameLeavesTheIntroRunning)
 {
-    TForm1 &f = Open();
-    ASSERT_TRUE(f.Timer1->Enabled());
-    f.FormKeyDown(KeyP);
-    EXPECT_TRUE(f.Timer1->Enabled());
-    EXPECT_EQ(f.Mode, 0);
+    MainWindow &f = Open();
+    ASSERT_TRUE(f.timer.Enabled());
+    f.keyDown(KeyP);
+    EXPECT_TRUE(f.timer.Enabled());
+    EXPECT_EQ(f.game.Mode, 0);
 }
 
 // F10 closes the window; no timer event runs a step afterwards.
 TEST_F(ModesTest, F10ClosesTheWindow)
 {
-    TForm1 &f = Open();
-    f.NouvellePartie1Click();
+    MainWindow &f = Open();
+    f.onNewGame();
     Forget();
-    f.FormKeyDown(KeyF10);
+    f.keyDown(KeyF10);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_FALSE(f.Timer1->Enabled());
-    f.Timer1Timer();
+    EXPECT_FALSE(f.timer.Enabled());
+    f.onTimer();
     EXPECT_TRUE(system.log.empty());
     EXPECT_EQ(Head(), (Cell{10, 12}));
 }
@@ -230,23 +230,23 @@ using ModesStartLives = ModesCases<StartLivesCase>;
 TEST_P(ModesStartLives, TheStartingLivesKeyAppliesFromTheNextGame)
 {
     const StartLivesCase &c = GetParam();
-    TForm1 &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
-    f.NouvellePartie1Click();
-    f.FormKeyDown(c.key);
-    EXPECT_EQ(f.GetLives(0), 3);
-    EXPECT_EQ(f.GetLives(1), 3);
+    MainWindow &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.onNewGame();
+    f.keyDown(c.key);
+    EXPECT_EQ(f.game.GetLives(0), 3);
+    EXPECT_EQ(f.game.GetLives(1), 3);
 
-    f.FormKeyDown(KeyEscape);
-    f.NouvellePartie1Click();
-    EXPECT_EQ(f.GetLives(c.player), 5);
-    EXPECT_EQ(f.GetLives(1 - c.player), 3);
+    f.keyDown(KeyEscape);
+    f.onNewGame();
+    EXPECT_EQ(f.game.GetLives(c.player), 5);
+    EXPECT_EQ(f.game.GetLives(1 - c.player), 3);
 
-    f.FormKeyDown(c.key);
-    EXPECT_EQ(f.GetLives(c.player), 5);
-    f.FormKeyDown(KeyEscape);
-    f.NouvellePartie1Click();
-    EXPECT_EQ(f.GetLives(c.player), 3) << "pressed again, back to 3";
-    EXPECT_EQ(f.GetLives(1 - c.player), 3);
+    f.keyDown(c.key);
+    EXPECT_EQ(f.game.GetLives(c.player), 5);
+    f.keyDown(KeyEscape);
+    f.onNewGame();
+    EXPECT_EQ(f.game.GetLives(c.player), 3) << "pressed again, back to 3";
+    EXPECT_EQ(f.game.GetLives(1 - c.player), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModesStartLives,
@@ -260,9 +260,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModesStartLives,
 // other plays on alone, and the game ends when both are out.
 TEST_F(ModesTest, TwoPlayersAlternateAndAPlayerWithoutLivesIsSkipped)
 {
-    TForm1 &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
-    f.FormKeyDown(KeyF12); // player 2 starts with 5 lives
-    f.NouvellePartie1Click();
+    MainWindow &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.keyDown(KeyF12); // player 2 starts with 5 lives
+    f.onNewGame();
     Forget();
 
     struct Turn {
@@ -277,20 +277,20 @@ TEST_F(ModesTest, TwoPlayersAlternateAndAPlayerWithoutLivesIsSkipped)
     int levelStarts = 0;
     for (const Turn &turn : turns) {
         SCOPED_TRACE("player " + std::to_string(turn.loser + 1) + " loses a life");
-        ASSERT_EQ(f.CurrentPlayer, turn.loser);
+        ASSERT_EQ(f.game.CurrentPlayer, turn.loser);
         RunOutOfTime();
         ++levelStarts;
-        EXPECT_EQ(f.GetLives(0), turn.lives1);
-        EXPECT_EQ(f.GetLives(1), turn.lives2);
-        EXPECT_EQ(f.CurrentPlayer, turn.next);
-        EXPECT_EQ(f.Mode, ModePlay);
-        EXPECT_TRUE(f.Timer1->Enabled());
+        EXPECT_EQ(f.game.GetLives(0), turn.lives1);
+        EXPECT_EQ(f.game.GetLives(1), turn.lives2);
+        EXPECT_EQ(f.game.CurrentPlayer, turn.next);
+        EXPECT_EQ(f.game.Mode, ModePlay);
+        EXPECT_TRUE(f.timer.Enabled());
         EXPECT_EQ(sound.Count("power sync"), levelStarts);
     }
     RunOutOfTime();
-    EXPECT_EQ(f.GetLives(0), 0);
-    EXPECT_EQ(f.GetLives(1), 0);
-    EXPECT_EQ(f.Mode, 0) << "both out: the game is over";
+    EXPECT_EQ(f.game.GetLives(0), 0);
+    EXPECT_EQ(f.game.GetLives(1), 0);
+    EXPECT_EQ(f.game.Mode, 0) << "both out: the game is over";
     EXPECT_EQ(sound.Count("power sync"), levelStarts) << "no level starts after the last life";
     EXPECT_EQ(sound.Count("ohno sync"), levelStarts + 1);
 }
@@ -298,16 +298,16 @@ TEST_F(ModesTest, TwoPlayersAlternateAndAPlayerWithoutLivesIsSkipped)
 // In a one-player game the same player plays every life.
 TEST_F(ModesTest, OnePlayerKeepsTheTurnUntilTheGameEnds)
 {
-    TForm1 &f = Open();
-    f.NouvellePartie1Click();
+    MainWindow &f = Open();
+    f.onNewGame();
     for (int32_t lives = 2; lives >= 1; --lives) {
         RunOutOfTime();
-        EXPECT_EQ(f.CurrentPlayer, 0);
-        EXPECT_EQ(f.GetLives(0), lives);
-        EXPECT_EQ(f.Mode, ModePlay);
+        EXPECT_EQ(f.game.CurrentPlayer, 0);
+        EXPECT_EQ(f.game.GetLives(0), lives);
+        EXPECT_EQ(f.game.Mode, ModePlay);
     }
     RunOutOfTime();
-    EXPECT_EQ(f.Mode, 0);
+    EXPECT_EQ(f.game.Mode, 0);
 }
 
 // ---- Records at the end of a game ----
@@ -330,18 +330,18 @@ using ModesRecords = ModesCases<RecordCase>;
 TEST_P(ModesRecords, EachPlayerAboveTheTenthScoreIsAskedForANameAndEntered)
 {
     const RecordCase &c = GetParam();
-    TForm1 &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), c.players);
-    f.NouvellePartie1Click();
-    f.SetPoints(0, c.points1);
-    f.SetPoints(1, c.points2);
-    f.SetLives(0, 1);
-    f.SetLives(1, 0);
+    MainWindow &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), c.players);
+    f.onNewGame();
+    f.game.SetPoints(0, c.points1);
+    f.game.SetPoints(1, c.points2);
+    f.game.SetLives(0, 1);
+    f.game.SetLives(1, 0);
     namesToGive = c.names;
     const auto before = HallOfFame();
     Forget();
     RunOutOfTime();
 
-    EXPECT_EQ(f.Mode, 0);
+    EXPECT_EQ(f.game.Mode, 0);
     ASSERT_EQ(askedNames.size(), c.prompts.size());
     for (size_t i = 0; i < askedNames.size(); ++i) {
         SCOPED_TRACE("dialog " + std::to_string(i + 1));
@@ -396,13 +396,13 @@ using ModesNestedTicks = ModesCases<NestedCase>;
 TEST_P(ModesNestedTicks, NoStepRunsInsideACountUpOrACountdown)
 {
     const NestedCase &c = GetParam();
-    TForm1 &f = Open(c.field);
+    MainWindow &f = Open(c.field);
     const bool atGameStart = std::string(c.sequenceSound) == "power sync";
     if (!atGameStart) {
-        f.NouvellePartie1Click();
+        f.onNewGame();
         Step(); // eats the food next to the head
         if (c.key != 0)
-            f.FormKeyDown(c.key);
+            f.keyDown(c.key);
     }
     Forget();
 
@@ -414,20 +414,20 @@ TEST_P(ModesNestedTicks, NoStepRunsInsideACountUpOrACountdown)
         if (tries > 0 || std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) == sound.played.end())
             return;
         ++tries;
-        form->FormKeyDown(KeyP);
-        timerOnAfterP = form->Timer1->Enabled();
+        window->keyDown(KeyP);
+        timerOnAfterP = window->timer.Enabled();
         logBefore = system.log.size();
         soundsBefore = sound.played.size();
         headBefore = Head();
         system.now += 100;
-        form->Timer1Timer();
-        form->Timer1Timer();
+        window->onTimer();
+        window->onTimer();
         logAfter = system.log.size();
         soundsAfter = sound.played.size();
         headAfter = Head();
     };
     if (atGameStart)
-        f.NouvellePartie1Click();
+        f.onNewGame();
     else
         Step();
 
@@ -436,8 +436,8 @@ TEST_P(ModesNestedTicks, NoStepRunsInsideACountUpOrACountdown)
     EXPECT_EQ(logAfter, logBefore) << "no pump, sleep or flush from a nested step";
     EXPECT_EQ(soundsAfter, soundsBefore) << "no sound from a nested step";
     EXPECT_EQ(headAfter, headBefore);
-    EXPECT_EQ(f.Mode, ModePlay);
-    EXPECT_TRUE(f.Timer1->Enabled());
+    EXPECT_EQ(f.game.Mode, ModePlay);
+    EXPECT_TRUE(f.timer.Enabled());
 
     // Once the sequence is over, timer events run steps again.
     system.onPump = nullptr;
@@ -461,28 +461,28 @@ INSTANTIATE_TEST_SUITE_P(
 // the hall of fame comes back with the demo snake at its start.
 TEST_F(ModesTest, TheIntroTurnsAPageEveryHundredTicksAndStartsOverAfterFive)
 {
-    TForm1 &f = Open();
-    ASSERT_EQ(f.Mode, 0);
-    ASSERT_EQ(f.Timer1->Interval(), 100);
-    TSegment demoStart; // after the first step of the demo
+    MainWindow &f = Open();
+    ASSERT_EQ(f.game.Mode, 0);
+    ASSERT_EQ(f.timer.Interval(), 100);
+    Segment demoStart; // after the first step of the demo
     for (int page = 1; page <= 5; ++page) {
         for (int tick = 1; tick <= 100; ++tick) {
-            const int shownBefore = f.Mode;
-            f.Timer1Timer();
+            const int shownBefore = f.game.Mode;
+            f.onTimer();
             if (page == 1 && tick == 1) {
-                f.DemoSerpent->Head(demoStart);
+                f.drawing.DemoSnake.Head(demoStart);
             }
             if (tick < 100) {
-                ASSERT_EQ(f.Mode, shownBefore) << "page " << page << " tick " << tick;
+                ASSERT_EQ(f.game.Mode, shownBefore) << "page " << page << " tick " << tick;
             }
         }
-        EXPECT_EQ(f.Mode, page % 5) << "after " << page * 100 << " ticks";
-        EXPECT_EQ(f.IntroTicks, (page % 5) * 100);
+        EXPECT_EQ(f.game.Mode, page % 5) << "after " << page * 100 << " ticks";
+        EXPECT_EQ(f.game.IntroTicks, (page % 5) * 100);
     }
-    TSegment demoHead; // after its first step since starting over
-    f.DemoSerpent->Head(demoHead);
+    Segment demoHead; // after its first step since starting over
+    f.drawing.DemoSnake.Head(demoHead);
     EXPECT_EQ((Cell{demoHead.X, demoHead.Y}), (Cell{demoStart.X, demoStart.Y})) << "the demo snake starts over";
-    EXPECT_EQ(f.Timer1->Interval(), 100);
+    EXPECT_EQ(f.timer.Interval(), 100);
     EXPECT_TRUE(sound.played.empty()) << "the intro is silent";
 }
 
@@ -509,37 +509,37 @@ using ModesEscapeDuringSequence = ModesCases<EscapeCase>;
 TEST_P(ModesEscapeDuringSequence, EscapeShowsTheIntroAtOnceAndTheSequenceRunsToItsEnd)
 {
     const EscapeCase &c = GetParam();
-    TForm1 &f = Open(c.field);
-    f.NouvellePartie1Click();
+    MainWindow &f = Open(c.field);
+    f.onNewGame();
     if (c.levelsDone != 0) {
-        f.SetLevelsDone(0, c.levelsDone);
-        f.StartLevel();
+        f.game.SetLevelsDone(0, c.levelsDone);
+        f.game.StartLevel();
     }
     Step(); // eats the food next to the head
-    f.SetLives(0, c.lives);
-    f.SetPoints(0, 60000);
+    f.game.SetLives(0, c.lives);
+    f.game.SetPoints(0, 60000);
     if (c.key != 0)
-        f.FormKeyDown(c.key);
+        f.keyDown(c.key);
     Forget();
     bool pressed = false;
     std::vector<std::string> heardAfter;
     system.onPump = [&] {
         if (!pressed && std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) != sound.played.end()) {
             pressed = true;
-            form->FormKeyDown(KeyEscape);
+            window->keyDown(KeyEscape);
             sound.played.clear();
         }
     };
     Step();
 
     ASSERT_TRUE(pressed);
-    EXPECT_EQ(f.Mode, 0);
-    EXPECT_TRUE(f.PanelIntro->isVisible());
+    EXPECT_EQ(f.game.Mode, 0);
+    EXPECT_TRUE(f.introPanel->isVisible());
     EXPECT_EQ(int(askedNames.size()), c.recordDialogs);
     EXPECT_EQ(sound.Count("applause sync"), c.recordDialogs);
     EXPECT_EQ(sound.Count("power sync"), c.levelStarts);
-    EXPECT_TRUE(f.Timer1->Enabled());
-    EXPECT_EQ(f.Timer1->Interval(), c.interval);
+    EXPECT_TRUE(f.timer.Enabled());
+    EXPECT_EQ(f.timer.Interval(), c.interval);
     EXPECT_TRUE(GameMenuEnabled());
 }
 

@@ -1,5 +1,5 @@
 #include "platform/AppDir.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "platform/Bitmap.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
@@ -32,7 +32,7 @@ std::string messageOf(const std::function<void()> &action)
 {
     try {
         action();
-    } catch (const EPlatformError &error) {
+    } catch (const PlatformError &error) {
         return error.what();
     }
     return "no error";
@@ -146,7 +146,7 @@ TEST(AppDirectory, IsTheExecutablesOwnFolderWithATrailingSlash)
 TEST(Bitmaps, LoadingAMissingOrInvalidFileNamesIt)
 {
     QTemporaryDir dir;
-    TBitmap bitmap;
+    Bitmap bitmap;
     const QString missing = dir.filePath(QStringLiteral("toon_s.bmp"));
     EXPECT_NE(messageOf([&] { bitmap.LoadFromFile(missing); }).find(missing.toStdString()), std::string::npos);
     const QString broken = writeBytes(dir, "8bits.bmp", "BM this is not a picture");
@@ -159,15 +159,15 @@ TEST(Bitmaps, CopyOutsideTheSourceGivesBlackAndStaysInsideTheTarget)
 {
     QImage source(16, 16, QImage::Format_RGB32);
     source.fill(qRgb(200, 10, 10));
-    TBitmap target;
+    Bitmap target;
     target.SetSize(32, 32);
-    target.Canvas().BrushColor = clWhite;
-    target.Canvas().FillRect(QRect(0, 0, 32, 32));
-    target.Canvas().CopyRect(QRect(0, 0, 16, 16), source, QRect(8, -8, 16, 16));
+    target.canvas().BrushColor = clWhite;
+    target.canvas().FillRect(QRect(0, 0, 32, 32));
+    target.canvas().CopyRect(QRect(0, 0, 16, 16), source, QRect(8, -8, 16, 16));
     EXPECT_EQ(target.Image().pixel(0, 0), qRgb(0, 0, 0));          // source row -8
     EXPECT_EQ(target.Image().pixel(0, 8), qRgb(200, 10, 10));      // source (8, 0)
     EXPECT_EQ(target.Image().pixel(8, 8), qRgb(0, 0, 0));          // source column 16
-    target.Canvas().CopyRect(QRect(24, 24, 16, 16), source, QRect(0, 0, 16, 16));
+    target.canvas().CopyRect(QRect(24, 24, 16, 16), source, QRect(0, 0, 16, 16));
     EXPECT_EQ(target.Image().pixel(31, 31), qRgb(200, 10, 10));
     EXPECT_EQ(target.Image().size(), QSize(32, 32));
 }
@@ -188,32 +188,32 @@ TEST(Fonts, MissingWindowsFamiliesFallBackToAFixedFontOfTheSameHeight)
 // turn keys that were waiting when a turn was taken.
 TEST(Keyboard, KeyStateFollowsPressAndReleaseAndIgnoresAutoRepeatReleases)
 {
-    ResetKeyStates();
+    Keyboard keyboard;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    FilterKeyEvent(&press);
-    EXPECT_TRUE(KeyStateDown(VK_ESCAPE));
-    FilterKeyEvent(&repeatRelease);
-    EXPECT_TRUE(KeyStateDown(VK_ESCAPE)) << "held down while it repeats";
-    FilterKeyEvent(&release);
-    EXPECT_FALSE(KeyStateDown(VK_ESCAPE));
-    EXPECT_FALSE(KeyStateDown(VK_LEFT));
+    keyboard.FilterKeyEvent(&press);
+    EXPECT_TRUE(keyboard.KeyStateDown(VK_ESCAPE));
+    keyboard.FilterKeyEvent(&repeatRelease);
+    EXPECT_TRUE(keyboard.KeyStateDown(VK_ESCAPE)) << "held down while it repeats";
+    keyboard.FilterKeyEvent(&release);
+    EXPECT_FALSE(keyboard.KeyStateDown(VK_ESCAPE));
+    EXPECT_FALSE(keyboard.KeyStateDown(VK_LEFT));
 }
 
 TEST(Keyboard, TurnKeysStampedBeforeAFlushAreDropped)
 {
+    Keyboard keyboard;
     const uint32_t now = MonotonicMilliseconds();
-    auto arrowAt = [](Qt::Key key, unsigned long stamp) {
+    auto arrowAt = [&keyboard](Qt::Key key, unsigned long stamp) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         event.setTimestamp(stamp);
-        return FilterKeyEvent(&event);
+        return keyboard.FilterKeyEvent(&event);
     };
-    MarkKeyFlush();
+    keyboard.MarkKeyFlush();
     EXPECT_TRUE(arrowAt(Qt::Key_Left, now - 5)) << "waiting before the flush";
     EXPECT_FALSE(arrowAt(Qt::Key_Left, now + 1000)) << "pressed after the flush";
     EXPECT_FALSE(arrowAt(Qt::Key_Escape, now - 5)) << "only turn keys are dropped";
     EXPECT_FALSE(arrowAt(Qt::Key_Up, 0)) << "no stamp: never dropped";
     EXPECT_FALSE(arrowAt(Qt::Key_Up, now - 60000)) << "a stamp from another clock is not trusted";
-    ResetKeyStates();
 }

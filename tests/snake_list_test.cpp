@@ -1,4 +1,4 @@
-#include "model/Serpent.h"
+#include "model/Snake.h"
 #include "support/Fixture.h"
 #include "model/SnakeCoding.h"
 #include "platform/Errors.h"
@@ -8,38 +8,38 @@
 #include <vector>
 
 namespace {
-bool same(const TSegment &a, const TSegment &b)
+bool same(const Segment &a, const Segment &b)
 {
     return a.X == b.X && a.Y == b.Y && a.Direction == b.Direction;
 }
 
 // Builds a snake from its head position and the directions of each segment.
-void fill(TSerpent &snake, std::initializer_list<TSegment> segments)
+void fill(Snake &snake, std::initializer_list<Segment> segments)
 {
     snake.Clear();
-    for (const TSegment &s : segments)
+    for (const Segment &s : segments)
         snake.Insert(snake.Count(), s);
 }
 } // namespace
 
 TEST(SnakeList, SetCountAppendsZeroFilledSegmentsOnlyUpToN)
 {
-    TSerpent snake;
+    Snake snake;
     snake.SetCount(9);
     ASSERT_EQ(snake.Count(), 9);
-    for (const TSegment &s : SegmentsOf(snake))
-        EXPECT_TRUE(same(s, TSegment{0, 0, dirLeft}));
+    for (const Segment &s : SegmentsOf(snake))
+        EXPECT_TRUE(same(s, Segment{0, 0, dirLeft}));
     snake.Put(8, {5, 6, dirUp});
     snake.SetCount(9);
     EXPECT_EQ(snake.Count(), 9);
-    TSegment tail;
+    Segment tail;
     snake.Tail(tail);
-    EXPECT_TRUE(same(tail, TSegment{5, 6, dirUp}));
+    EXPECT_TRUE(same(tail, Segment{5, 6, dirUp}));
 }
 
 TEST(SnakeList, InsertAtHeadShiftsEveryIndexAndInsertAtCountAppends)
 {
-    TSerpent snake;
+    Snake snake;
     fill(snake, {{1, 0, dirRight}, {0, 0, dirRight}});
     snake.Insert(0, {2, 0, dirRight});
     snake.Insert(snake.Count(), {-1, 0, dirRight});
@@ -52,19 +52,19 @@ TEST(SnakeList, InsertAtHeadShiftsEveryIndexAndInsertAtCountAppends)
     snake.Delete(3);
     snake.Delete(0);
     EXPECT_EQ(snake.Count(), 2);
-    TSegment head;
+    Segment head;
     snake.Head(head);
     EXPECT_EQ(head.X, 1);
 }
 
 TEST(SnakeList, ReadsHandOutCopies)
 {
-    TSerpent snake;
+    Snake snake;
     fill(snake, {{3, 4, dirDown}});
-    TSegment copy;
+    Segment copy;
     snake.Get(0, copy);
     copy.X = 30;
-    TSegment again;
+    Segment again;
     snake.Get(0, again);
     EXPECT_EQ(again.X, 3);
     snake.PutHead(copy);
@@ -74,50 +74,50 @@ TEST(SnakeList, ReadsHandOutCopies)
 
 TEST(SnakeList, SetHeadDirectionChangesOnlyTheHeadsDirection)
 {
-    TSerpent snake;
+    Snake snake;
     fill(snake, {{5, 5, dirRight}, {4, 5, dirRight}, {3, 5, dirRight}});
     snake.SetHeadDirection(dirUp);
     const auto all = SegmentsOf(snake);
-    EXPECT_TRUE(same(all[0], TSegment{5, 5, dirUp}));
-    EXPECT_TRUE(same(all[1], TSegment{4, 5, dirRight}));
-    EXPECT_TRUE(same(all[2], TSegment{3, 5, dirRight}));
+    EXPECT_TRUE(same(all[0], Segment{5, 5, dirUp}));
+    EXPECT_TRUE(same(all[1], Segment{4, 5, dirRight}));
+    EXPECT_TRUE(same(all[2], Segment{3, 5, dirRight}));
     EXPECT_EQ(snake.HeadDirection(), dirUp);
 }
 
 TEST(SnakeList, HeadAndTailOfAnEmptyListLeaveTheRecordAlone)
 {
-    TSerpent snake;
-    TSegment record{7, 8, dirDown};
+    Snake snake;
+    Segment record{7, 8, dirDown};
     snake.Head(record);
-    EXPECT_TRUE(same(record, TSegment{7, 8, dirDown}));
+    EXPECT_TRUE(same(record, Segment{7, 8, dirDown}));
     snake.Tail(record);
-    EXPECT_TRUE(same(record, TSegment{7, 8, dirDown}));
+    EXPECT_TRUE(same(record, Segment{7, 8, dirDown}));
 }
 
 // A bad index is a programming error: it raises, and the list keeps its
 // segments.
 TEST(SnakeList, BadIndicesRaiseAndKeepTheSegments)
 {
-    TSerpent snake;
+    Snake snake;
     fill(snake, {{1, 1, dirLeft}, {2, 1, dirLeft}});
-    TSegment s;
-    EXPECT_THROW(snake.Get(2, s), EPlatformError);
-    EXPECT_THROW(snake.Get(-1, s), EPlatformError);
-    EXPECT_THROW(snake.Put(2, s), EPlatformError);
-    EXPECT_THROW(snake.Delete(2), EPlatformError);
-    EXPECT_THROW(snake.Delete(-1), EPlatformError);
-    EXPECT_THROW(snake.Insert(3, s), EPlatformError);
-    EXPECT_THROW(snake.Insert(-1, s), EPlatformError);
+    Segment s;
+    EXPECT_THROW(snake.Get(2, s), PlatformError);
+    EXPECT_THROW(snake.Get(-1, s), PlatformError);
+    EXPECT_THROW(snake.Put(2, s), PlatformError);
+    EXPECT_THROW(snake.Delete(2), PlatformError);
+    EXPECT_THROW(snake.Delete(-1), PlatformError);
+    EXPECT_THROW(snake.Insert(3, s), PlatformError);
+    EXPECT_THROW(snake.Insert(-1, s), PlatformError);
     ASSERT_EQ(snake.Count(), 2);
-    EXPECT_TRUE(same(SegmentsOf(snake)[1], TSegment{2, 1, dirLeft}));
+    EXPECT_TRUE(same(SegmentsOf(snake)[1], Segment{2, 1, dirLeft}));
     snake.Clear();
     EXPECT_EQ(snake.Count(), 0);
-    EXPECT_THROW(snake.Delete(0), EPlatformError);
+    EXPECT_THROW(snake.Delete(0), PlatformError);
 }
 
 TEST(Directions, OppositeTwiceGivesTheDirectionBack)
 {
-    for (TDirection d : {dirLeft, dirRight, dirUp, dirDown, dirNone})
+    for (Direction d : {dirLeft, dirRight, dirUp, dirDown, dirNone})
         EXPECT_EQ(OppositeDir[OppositeDir[d]], d);
     EXPECT_EQ(OppositeDir[dirNone], dirNone);
     EXPECT_EQ(OppositeDir[dirLeft], dirRight);
@@ -126,7 +126,7 @@ TEST(Directions, OppositeTwiceGivesTheDirectionBack)
 
 struct CodingCase {
     const char *what;
-    std::vector<TSegment> snake;
+    std::vector<Segment> snake;
     std::vector<int> codes;
 };
 
@@ -139,8 +139,8 @@ class SnakeCoding : public ::testing::TestWithParam<CodingCase> {};
 
 TEST_P(SnakeCoding, CodesEverySegmentFromTheDirectionsAlone)
 {
-    TSerpent snake;
-    for (const TSegment &s : GetParam().snake)
+    Snake snake;
+    for (const Segment &s : GetParam().snake)
         snake.Insert(snake.Count(), s);
     std::vector<int> codes;
     for (int i = 0; i < snake.Count(); ++i)

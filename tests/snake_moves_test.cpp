@@ -4,40 +4,40 @@
 
 #include <gtest/gtest.h>
 
-class SnakeMoves : public FormTest {
+class SnakeMoves : public WindowTest {
 protected:
     // Loads level 1 from rows and places the snake on its start cell.
     void place(const QStringList &rows)
     {
         dir.WriteLevel(1, rows);
-        form->LoadLevel();
-        form->InitSerpent();
+        window->game.LoadLevel();
+        window->game.field.InitSnake();
     }
-    void putHead(int x, int y, TDirection d)
+    void putHead(int x, int y, Direction d)
     {
-        TSegment head;
-        form->Serpent->Head(head);
+        Segment head;
+        window->game.field.snake.Head(head);
         head.X = x;
         head.Y = y;
         head.Direction = d;
-        form->Serpent->PutHead(head);
+        window->game.field.snake.PutHead(head);
     }
-    TCellCode at(int x, int y) const { return form->Grid[x][y]; }
+    CellCode at(int x, int y) const { return window->game.field.Grid[x][y]; }
 };
 
 TEST_F(SnakeMoves, ThePlacedSnakeRunsLeftFromTheStartAndShowsOnlyWhenDrawn)
 {
-    MakeForm();
+    MakeWindow();
     place({"", "", "            S"});
-    ASSERT_EQ(form->Serpent->Count(), 9);
-    TSegment head, tail;
-    form->Serpent->Head(head);
-    form->Serpent->Tail(tail);
+    ASSERT_EQ(window->game.field.snake.Count(), 9);
+    Segment head, tail;
+    window->game.field.snake.Head(head);
+    window->game.field.snake.Tail(tail);
     EXPECT_EQ(head.X, 12);
     EXPECT_EQ(tail.X, 4);
     EXPECT_EQ(tail.Y, 2);
     EXPECT_EQ(at(12, 2), CellEmpty);
-    form->DrawSerpent();
+    window->game.field.DrawSnake();
     EXPECT_EQ(int(at(12, 2)), 1);
     EXPECT_EQ(int(at(8, 2)), 8);
     EXPECT_EQ(int(at(4, 2)), 4);
@@ -46,13 +46,13 @@ TEST_F(SnakeMoves, ThePlacedSnakeRunsLeftFromTheStartAndShowsOnlyWhenDrawn)
 
 struct ProbeCase {
     const char *what;
-    TCellCode ahead;
-    TProbe result;
+    CellCode ahead;
+    ProbeResult result;
 };
 
 TEST_F(SnakeMoves, ProbeClassifiesTheCellAhead)
 {
-    MakeForm();
+    MakeWindow();
     place({"", "", "", "          S"});
     const ProbeCase cases[] = {
         {"edge outline", 100, prWall}, {"edge outline", 111, prWall}, {"floor", CellEmpty, prFree},
@@ -62,54 +62,54 @@ TEST_F(SnakeMoves, ProbeClassifiesTheCellAhead)
         {"head", 0, prBody},           {"body", 13, prBody},
     };
     for (const ProbeCase &c : cases) {
-        form->Grid[11][3] = c.ahead;
-        EXPECT_EQ(form->Probe(dirRight), c.result) << c.what << " " << int(c.ahead);
+        window->game.field.Grid[11][3] = c.ahead;
+        EXPECT_EQ(window->game.field.Probe(dirRight), c.result) << c.what << " " << int(c.ahead);
     }
-    form->DrawSerpent();
-    EXPECT_EQ(form->Probe(dirLeft), prBody) << "the neck";
+    window->game.field.DrawSnake();
+    EXPECT_EQ(window->game.field.Probe(dirLeft), prBody) << "the neck";
 }
 
 // At the border the answer is the edge, whatever the grid holds.
 TEST_F(SnakeMoves, ProbeAtTheBorderAnswersEdgeWithoutReadingTheGrid)
 {
-    MakeForm();
+    MakeWindow();
     place({"", "", "", "          S"});
     const struct {
         int x, y;
-        TDirection d;
+        Direction d;
     } borders[] = {{0, 5, dirLeft}, {36, 5, dirRight}, {5, 0, dirUp}, {5, 24, dirDown}};
     for (const auto &b : borders) {
         putHead(b.x, b.y, b.d);
-        EXPECT_EQ(form->Probe(b.d), prEdge);
+        EXPECT_EQ(window->game.field.Probe(b.d), prEdge);
     }
 }
 
 TEST_F(SnakeMoves, TheTailsCellIsBody)
 {
-    MakeForm();
+    MakeWindow();
     // A snake coiled so that its head faces its own tail.
     place({"", "", "", "          S"});
-    form->DrawSerpent();
+    window->game.field.DrawSnake();
     putHead(2, 2, dirDown);
-    form->Grid[2][3] = 4;
-    EXPECT_EQ(form->Probe(dirDown), prBody);
+    window->game.field.Grid[2][3] = 4;
+    EXPECT_EQ(window->game.field.Probe(dirDown), prBody);
 }
 
 TEST_F(SnakeMoves, PendingGrowthKeepsTheTailForThreeMovesThenTheTailCellEmpties)
 {
-    MakeForm();
+    MakeWindow();
     place({"", "", "", "          S"});
-    form->DrawSerpent();
-    form->GrowPending = 3;
+    window->game.field.DrawSnake();
+    window->game.field.GrowPending = 3;
     for (int move = 1; move <= 3; ++move) {
-        form->MoveSerpent();
-        EXPECT_EQ(form->Serpent->Count(), 9 + move);
+        window->game.field.MoveSnake();
+        EXPECT_EQ(window->game.field.snake.Count(), 9 + move);
         EXPECT_EQ(int(at(2, 3)), 4) << "the tail stays";
     }
-    EXPECT_EQ(form->GrowPending, 0);
-    form->Grid[2][3] = 4;
-    form->MoveSerpent();
-    EXPECT_EQ(form->Serpent->Count(), 12);
+    EXPECT_EQ(window->game.field.GrowPending, 0);
+    window->game.field.Grid[2][3] = 4;
+    window->game.field.MoveSnake();
+    EXPECT_EQ(window->game.field.snake.Count(), 12);
     EXPECT_EQ(at(2, 3), CellEmpty);
     EXPECT_EQ(PlayPixel(2, 3), TerrainTileColor(12));
     EXPECT_EQ(int(at(14, 3)), 1) << "the head moved three plus one cells";
@@ -117,52 +117,52 @@ TEST_F(SnakeMoves, PendingGrowthKeepsTheTailForThreeMovesThenTheTailCellEmpties)
 
 TEST_F(SnakeMoves, GrowthStillPendingAppliesToTheNextSnakePlaced)
 {
-    MakeForm();
-    form->GrowPending = 2;
+    MakeWindow();
+    window->game.field.GrowPending = 2;
     place({"", "", "", "          S"});
-    form->MoveSerpent();
-    form->MoveSerpent();
-    form->MoveSerpent();
-    EXPECT_EQ(form->Serpent->Count(), 11);
+    window->game.field.MoveSnake();
+    window->game.field.MoveSnake();
+    window->game.field.MoveSnake();
+    EXPECT_EQ(window->game.field.snake.Count(), 11);
 }
 
 TEST_F(SnakeMoves, ABiteLeavesTheHeadsCodeOnTheBittenCell)
 {
-    MakeForm();
+    MakeWindow();
     place({"", "", "", "          S"});
-    form->DrawSerpent();
-    form->Serpent->SetHeadDirection(dirLeft); // back into the neck
-    form->MoveSerpent();
+    window->game.field.DrawSnake();
+    window->game.field.snake.SetHeadDirection(dirLeft); // back into the neck
+    window->game.field.MoveSnake();
     EXPECT_EQ(int(at(9, 3)), 0) << "head moving left";
     EXPECT_EQ(PlayPixel(9, 3), SnakeTileColor(0));
 }
 
 TEST_F(SnakeMoves, TheCellTheTailLeavesBecomesFloorWhateverItHeld)
 {
-    MakeForm();
+    MakeWindow();
     dir.WriteLevel(1, {"", "", "", "  P       S"});
-    form->LoadLevel();
-    form->InitSerpent();
-    form->DrawSerpent();
-    form->MoveSerpent();
+    window->game.LoadLevel();
+    window->game.field.InitSnake();
+    window->game.field.DrawSnake();
+    window->game.field.MoveSnake();
     EXPECT_EQ(at(2, 3), CellEmpty);
-    EXPECT_EQ(form->FoodLeft, 1) << "food under the first snake is counted but never eaten";
+    EXPECT_EQ(window->game.field.FoodLeft, 1) << "food under the first snake is counted but never eaten";
 }
 
 // A start cell near the left border leaves part of the snake off the field:
 // those segments are neither coded nor drawn, and play goes on.
 TEST_F(SnakeMoves, AStartNearTheLeftBorderKeepsEverythingOnTheField)
 {
-    MakeForm();
+    MakeWindow();
     place({"", "", "", "  S"});
-    form->DrawSerpent();
+    window->game.field.DrawSnake();
     EXPECT_EQ(int(at(2, 3)), 1);
     EXPECT_EQ(int(at(0, 3)), 8);
     for (int i = 0; i < 12; ++i)
-        form->MoveSerpent();
-    EXPECT_EQ(form->Serpent->Count(), 9);
-    TSegment tail;
-    form->Serpent->Tail(tail);
+        window->game.field.MoveSnake();
+    EXPECT_EQ(window->game.field.snake.Count(), 9);
+    Segment tail;
+    window->game.field.snake.Tail(tail);
     EXPECT_EQ(tail.X, 6);
     EXPECT_EQ(at(5, 3), CellEmpty);
     EXPECT_EQ(int(at(6, 3)), 4);
@@ -170,12 +170,12 @@ TEST_F(SnakeMoves, AStartNearTheLeftBorderKeepsEverythingOnTheField)
 
 TEST_F(SnakeMoves, ATwoSegmentSnakeDrawsTailThenHead)
 {
-    MakeForm();
+    MakeWindow();
     place({"", "", "", "          S"});
-    form->Serpent->Clear();
-    form->Serpent->Insert(0, {6, 6, dirRight});
-    form->Serpent->Insert(0, {7, 6, dirRight});
-    form->DrawSerpent();
+    window->game.field.snake.Clear();
+    window->game.field.snake.Insert(0, {6, 6, dirRight});
+    window->game.field.snake.Insert(0, {7, 6, dirRight});
+    window->game.field.DrawSnake();
     EXPECT_EQ(int(at(7, 6)), 1);
     EXPECT_EQ(int(at(6, 6)), 4);
 }

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/Sound.h"
 
 #include <QElapsedTimer>

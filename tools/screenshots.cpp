@@ -2,10 +2,10 @@
 // both styles, every intro page in both styles, the window during play and
 // the record dialog.
 // Usage: QT_QPA_PLATFORM=offscreen screenshots <data-dir> <output-dir>
-#include "app/Form1.h"
-#include "halloffame/AskName.h"
+#include "app/MainWindow.h"
+#include "app/AskName.h"
 #include "platform/AppDir.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "support/Quiet.h"
 
 #include <QDir>
@@ -22,15 +22,15 @@ void save(const QImage &image, const QString &path)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
-void setStyle(TForm1 &form, uint8_t style)
+void setStyle(MainWindow &window, uint8_t style)
 {
-    style == StyleToons ? form.Toons1Click() : form.N8bits1Click();
+    style == StyleToons ? window.onToonsStyle() : window.on8BitsStyle();
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    TApplication application(argc, argv);
+    Application application(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: screenshots <data-dir> <output-dir>\n");
         return 2;
@@ -44,33 +44,33 @@ int main(int argc, char **argv)
     const QString out = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
     QDir().mkpath(out);
 
-    TForm1 form;
-    form.show();
+    MainWindow window;
+    window.show();
     for (const uint8_t style : {StyleToons, Style8Bits}) {
         const QString suffix = style == StyleToons ? QStringLiteral("toons") : QStringLiteral("8bits");
-        setStyle(form, style);
+        setStyle(window, style);
         for (uint8_t page = 0; page <= 4; ++page) {
-            form.SetMode(page);
+            window.game.SetMode(page);
             for (int step = 0; step < 25; ++step)
-                form.DemoTick();
-            save(form.grab().toImage(), out + QStringLiteral("intro-%1-page%2.png").arg(suffix).arg(page));
+                window.DemoTick();
+            save(window.grab().toImage(), out + QStringLiteral("intro-%1-page%2.png").arg(suffix).arg(page));
         }
         for (int level = 1; level <= 5; ++level) {
-            form.SetLevelsDone(0, level - 1);
-            form.LoadLevel();
-            form.InitSerpent();
-            form.DrawSerpent();
-            save(form.PlayBitmap->Image(), out + QStringLiteral("level%1-%2.png").arg(level).arg(suffix));
+            window.game.SetLevelsDone(0, level - 1);
+            window.game.LoadLevel();
+            window.game.field.InitSnake();
+            window.game.field.DrawSnake();
+            save(window.drawing.PlayBitmap.Image(), out + QStringLiteral("level%1-%2.png").arg(level).arg(suffix));
         }
         // The window during play: a game started, a few steps taken.
-        form.SetMode(0);
-        form.NouvellePartie1Click();
+        window.game.SetMode(0);
+        window.onNewGame();
         for (int step = 0; step < 6; ++step) {
             quiet.now += 100;
-            form.Timer1Timer();
+            window.onTimer();
         }
-        save(form.grab().toImage(), out + QStringLiteral("playing-%1.png").arg(suffix));
-        form.FormKeyDown(VK_ESCAPE);
+        save(window.grab().toImage(), out + QStringLiteral("playing-%1.png").arg(suffix));
+        window.keyDown(VK_ESCAPE);
 
         // The record dialog of this style, as the game asks it.
         QTimer::singleShot(50, [&] {

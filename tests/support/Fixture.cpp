@@ -1,7 +1,7 @@
 #include "support/Fixture.h"
 
 #include "platform/AppDir.h"
-#include "platform/Application.h"
+#include "app/Application.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 
@@ -87,11 +87,11 @@ QStringList RepeatedLines(int count, const QString &line)
     return lines;
 }
 
-std::vector<TSegment> SegmentsOf(const TSerpent &snake)
+std::vector<Segment> SegmentsOf(const Snake &snake)
 {
-    std::vector<TSegment> all;
+    std::vector<Segment> all;
     for (int i = 0; i < snake.Count(); ++i) {
-        TSegment segment;
+        Segment segment;
         snake.Get(i, segment);
         all.push_back(segment);
     }
@@ -157,13 +157,13 @@ void FixtureDir::WriteLevel(int number, const QStringList &rows) const
     WriteLines(QStringLiteral("L%1.txt").arg(number), lines);
 }
 
-void FormTest::SetUp()
+void WindowTest::SetUp()
 {
     SetSystemForTests(&system);
     SetSoundOutputForTests(&sound);
     SetAppDirForTests(dir.Path());
     SetErrorBoxForTests([this](const QString &message) { errors.push_back(message); });
-    SetAskNameForTests([this](const QString &caption, const QString &prompt, QString &text, TColor back, TColor font) {
+    SetAskNameForTests([this](const QString &caption, const QString &prompt, QString &text, Color back, Color font) {
         askedNames.push_back({caption, prompt, text, back, font});
         if (namesToGive.empty())
             return false;
@@ -173,9 +173,9 @@ void FormTest::SetUp()
     });
 }
 
-void FormTest::TearDown()
+void WindowTest::TearDown()
 {
-    form.reset();
+    window.reset();
     SetAskNameForTests({});
     SetErrorBoxForTests({});
     SetAppDirForTests(QString());
@@ -183,20 +183,20 @@ void FormTest::TearDown()
     SetSystemForTests(nullptr);
 }
 
-TForm1 &FormTest::MakeForm()
+MainWindow &WindowTest::MakeWindow()
 {
-    form = std::make_unique<TForm1>();
-    form->show();
+    window = std::make_unique<MainWindow>();
+    window->show();
     RandSeed(7);
-    return *form;
+    return *window;
 }
 
-QRgb FormTest::PlayPixel(int x, int y) const
+QRgb WindowTest::PlayPixel(int x, int y) const
 {
-    return form->PlayBitmap->Image().pixel(16 * x + 8, 16 * y + 8) | 0xFF000000u;
+    return window->drawing.PlayBitmap.Image().pixel(16 * x + 8, 16 * y + 8) | 0xFF000000u;
 }
 
-QRgb FormTest::IntroPixel(int x, int y) const
+QRgb WindowTest::IntroPixel(int x, int y) const
 {
-    return form->PaintBoxIntro->Picture().pixel(16 * x + 8, 16 * y + 8) | 0xFF000000u;
+    return window->introView->Picture().pixel(16 * x + 8, 16 * y + 8) | 0xFF000000u;
 }

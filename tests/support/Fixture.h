@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/Sound.h"
-#include "halloffame/AskName.h"
+#include "app/AskName.h"
 #include "platform/System.h"
 
 #include <QImage>
@@ -18,7 +18,7 @@
 
 // A clock that moves only when told (and by every sleep), a pump that runs
 // what the test scripts into it, and a record of what was asked.
-class FakeSystem : public TSystem {
+class FakeSystem : public System {
 public:
     uint32_t now = 1000;
     std::vector<std::string> log; // "sleep 300", "pump", "flush"
@@ -36,7 +36,7 @@ public:
 };
 
 // Sound requests as "name sync" / "name async", name without folder or ".wav".
-class RecordingSound : public TSoundOutput {
+class RecordingSound : public SoundOutput {
 public:
     std::vector<std::string> played;
     void Play(const QString &path, unsigned flags) override;
@@ -63,7 +63,7 @@ private:
 // `count` copies of one line.
 QStringList RepeatedLines(int count, const QString &line);
 // Every segment of a snake, head first.
-std::vector<TSegment> SegmentsOf(const TSerpent &snake);
+std::vector<Segment> SegmentsOf(const Snake &snake);
 
 // The colour of each synthetic tile.
 QRgb SnakeTileColor(int tile);
@@ -73,11 +73,11 @@ QRgb RetroTileColor(int x, int y);
 
 // A test with the desktop replaced: fake system, recorded sound, recorded
 // error boxes and name dialogs, and a data folder of its own.
-class FormTest : public ::testing::Test {
+class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    TForm1 &MakeForm();
+    MainWindow &MakeWindow();
 
     // The colour at the centre of playfield cell (x, y).
     QRgb PlayPixel(int x, int y) const;
@@ -85,7 +85,7 @@ protected:
 
     struct AskedName {
         QString caption, prompt, textIn;
-        TColor back, font;
+        Color back, font;
     };
     FixtureDir dir;
     FakeSystem system;
@@ -93,5 +93,5 @@ protected:
     std::vector<QString> errors;
     std::vector<AskedName> askedNames;
     std::vector<QString> namesToGive; // typed into the dialogs in turn (OK)
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> window;
 };

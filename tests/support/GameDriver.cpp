@@ -26,20 +26,20 @@ std::ostream &operator<<(std::ostream &out, const Cell &cell)
     return out << "(" << cell.x << "," << cell.y << ")";
 }
 
-TForm1 &GameTest::Open(const QStringList &field, int players)
+MainWindow &GameTest::Open(const QStringList &field, int players)
 {
     for (int n = 1; n <= 5; ++n)
         dir.WriteLevel(n, field);
-    TForm1 &f = MakeForm();
+    MainWindow &f = MakeWindow();
     if (players == 2)
-        f.N2Joueurs1Click();
+        f.onTwoPlayers();
     return f;
 }
 
-TForm1 &GameTest::StartGame(const QStringList &field, int players)
+MainWindow &GameTest::StartGame(const QStringList &field, int players)
 {
-    TForm1 &f = Open(field, players);
-    f.NouvellePartie1Click();
+    MainWindow &f = Open(field, players);
+    f.onNewGame();
     Forget();
     return f;
 }
@@ -52,19 +52,19 @@ void GameTest::Forget()
 
 void GameTest::Step()
 {
-    system.now += static_cast<uint32_t>(form->Timer1->Interval());
-    form->Timer1Timer();
+    system.now += static_cast<uint32_t>(window->timer.Interval());
+    window->onTimer();
 }
 
 void GameTest::TickAtClock(int32_t clock)
 {
-    system.now = form->StartTick + static_cast<uint32_t>(clock - form->TimeBase) * 10u;
-    form->Timer1Timer();
+    system.now = window->game.StartTick + static_cast<uint32_t>(clock - window->game.TimeBase) * 10u;
+    window->onTimer();
 }
 
 Cell GameTest::Head() const
 {
-    TSegment head;
-    form->Serpent->Head(head);
+    Segment head;
+    window->game.field.snake.Head(head);
     return {head.X, head.Y};
 }

@@ -26,13 +26,13 @@ struct Cell {
 };
 std::ostream &operator<<(std::ostream &out, const Cell &cell);
 
-class GameTest : public FormTest {
+class GameTest : public WindowTest {
 protected:
     // Writes the same field into every level file and opens the window,
     // with one or two players chosen.
-    TForm1 &Open(const QStringList &field, int players = 1);
+    MainWindow &Open(const QStringList &field, int players = 1);
     // The same, then starts a game and forgets what the start logged.
-    TForm1 &StartGame(const QStringList &field, int players = 1);
+    MainWindow &StartGame(const QStringList &field, int players = 1);
     void Forget();
     // One timer event, a timer interval after the previous one.
     void Step();

@@ -5,7 +5,7 @@
 
 // A desktop that never waits and never sounds, for benchmarks and for the
 // screenshot tool: sleeps only move the clock.
-class QuietSystem final : public TSystem {
+class QuietSystem final : public System {
 public:
     uint32_t now = 0;
     uint32_t TickCount() override { return now; }
@@ -15,7 +15,7 @@ public:
     void DiscardQueuedKeys() override {}
 };
 
-class Silence final : public TSoundOutput {
+class Silence final : public SoundOutput {
 public:
     void Play(const QString &, unsigned) override {}
 };

@@ -1,6 +1,7 @@
-#include "app/Form1.h"
+#include "halloffame/HallOfFame.h"
 
 #include "halloffame/ScoreTable.h"
+#include "platform/AppDir.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
@@ -12,63 +13,59 @@ QString scoresPath()
 
 [[noreturn]] void scoresFileError(int line, const std::exception &error)
 {
-    throw EPlatformError(scoresPath().toStdString() + ", line " + std::to_string(line) + ": " + error.what());
+    throw PlatformError(scoresPath().toStdString() + ", line " + std::to_string(line) + ": " + error.what());
 }
 } // namespace
 
-void TForm1::LoadScores()
+void HallOfFame::LoadScores()
 {
     const QStringList lines = LoadTextLines(scoresPath());
     for (int k = 0; k < RankedScores; ++k) {
-        TScore &slot = HallOfFame[k];
+        Score &slot = Table[k];
         if (k >= lines.size())
-            throw EPlatformError(scoresPath().toStdString() + " holds " + std::to_string(lines.size())
+            throw PlatformError(scoresPath().toStdString() + " holds " + std::to_string(lines.size())
                                  + " lines instead of 10");
         int32_t points = 0;
         try {
             ParseScoreLine(lines[k], slot.Name, points);
-        } catch (const EPlatformError &error) {
+        } catch (const PlatformError &error) {
             scoresFileError(k + 1, error);
         }
         slot.Points = points;
         slot.Line = ScoreLine(k + 1, slot.Name, slot.Points);
     }
-    DrawPageText();
 }
 
-void TForm1::SaveScores()
+void HallOfFame::SaveScores() const
 {
     QStringList lines;
     for (int k = 0; k < RankedScores; ++k)
-        lines << HallOfFame[k].Name + QLatin1Char('=') + QString::number(HallOfFame[k].Points);
+        lines << Table[k].Name + QLatin1Char('=') + QString::number(Table[k].Points);
     SaveTextLines(scoresPath(), lines);
 }
 
-void TForm1::SortScores()
+void HallOfFame::SortScores()
 {
-    ::SortScores(HallOfFame);
+    ::SortScores(Table);
 }
 
-void TForm1::InsertScore(const QString &Name, int32_t Points)
+void HallOfFame::InsertScore(const QString &Name, int32_t Points)
 {
-    TScore &candidate = HallOfFame[RankedScores];
+    Score &candidate = Table[RankedScores];
     candidate.Name = Name.left(MaxNameLength);
     candidate.Points = Points;
     SortScores();
     SaveScores();
     LoadScores();
-    DrawPageText();
 }
 
-void TForm1::ResetdesScores1Click()
+void HallOfFame::ResetScores()
 {
     for (int k = 0; k < RankedScores; ++k) {
-        HallOfFame[k].Name = QStringLiteral("Nagix");
+        Table[k].Name = QStringLiteral("Nagix");
         // 50000 down to 10000, then 5000 down to 1000.
-        HallOfFame[k].Points = k < 5 ? (5 - k) * 10000 : (10 - k) * 1000;
+        Table[k].Points = k < 5 ? (5 - k) * 10000 : (10 - k) * 1000;
     }
     SaveScores();
     LoadScores();
-    FillPage();
-    DrawPageText();
 }

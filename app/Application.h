@@ -8,12 +8,19 @@
 
 // The application object: its title names the error boxes, and an error that
 // escapes any event handler is shown in such a box, the rest of that event
-// is dropped and the program goes on. It also keeps the keyboard state that
-// the game asks for (a key held down now; key presses to drop).
-class TApplication : public QApplication {
+// is dropped and the program goes on. It also feeds every key event, on its
+// way into a window, to the keyboard the game asks (a key held down now; key
+// presses to drop).
+class Keyboard;
+class Application : public QApplication {
 public:
-    TApplication(int &argc, char **argv);
+    Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+    // The keyboard fed (not owned); nullptr feeds none.
+    void SetKeyboard(Keyboard *keyboard);
+
+private:
+    Keyboard *keyboard_ = nullptr;
 };
 
 QString ApplicationTitle();
@@ -26,7 +33,3 @@ void SetErrorBoxForTests(std::function<void(const QString &)> recorder);
 
 // Runs an event's handler; an error it raises is shown and dropped.
 void ReportEscapedError(const std::exception &error);
-
-// Key state bookkeeping for one key event; true when the event must be
-// dropped as already flushed. Used by the application object, and by tests.
-bool FilterKeyEvent(QEvent *event);

@@ -1,4 +1,4 @@
-#include "halloffame/AskName.h"
+#include "app/AskName.h"
 
 #include "halloffame/Score.h"
 #include "platform/Font.h"
@@ -15,9 +15,9 @@
 #include <memory>
 
 namespace {
-TAskNameHook &hook()
+AskNameHook &hook()
 {
-    static TAskNameHook answer;
+    static AskNameHook answer;
     return answer;
 }
 
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-void setColors(QWidget *widget, TColor back, TColor font)
+void setColors(QWidget *widget, Color back, Color font)
 {
     QPalette colors = widget->palette();
     colors.setColor(QPalette::Window, ToQColor(back));
@@ -61,12 +61,12 @@ void setColors(QWidget *widget, TColor back, TColor font)
 }
 } // namespace
 
-void SetAskNameForTests(TAskNameHook answer)
+void SetAskNameForTests(AskNameHook answer)
 {
     hook() = std::move(answer);
 }
 
-bool AskName(const QString &Caption, const QString &Prompt, QString &Text, TColor BackColor, TColor FontColor)
+bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color BackColor, Color FontColor)
 {
     if (hook())
         return hook()(Caption, Prompt, Text, BackColor, FontColor);

@@ -1,8 +1,8 @@
-#include "model/Serpent.h"
+#include "model/Snake.h"
 
 #include "platform/Errors.h"
 
-TSegment Stepped(TSegment segment, TDirection direction)
+Segment Stepped(Segment segment, Direction direction)
 {
     switch (direction) {
     case dirLeft: --segment.X; break;
@@ -14,87 +14,87 @@ TSegment Stepped(TSegment segment, TDirection direction)
     return segment;
 }
 
-TSerpent::~TSerpent()
+Snake::~Snake()
 {
     Clear();
 }
 
-int32_t TSerpent::Count() const
+int32_t Snake::Count() const
 {
     return static_cast<int32_t>(segments_.size());
 }
 
-void TSerpent::checkIndex(int32_t index, int32_t last) const
+void Snake::checkIndex(int32_t index, int32_t last) const
 {
     if (index < 0 || index > last)
         RaiseListIndexError(index);
 }
 
-void TSerpent::Get(int32_t Index, TSegment &Seg) const
+void Snake::Get(int32_t Index, Segment &Seg) const
 {
     checkIndex(Index, Count() - 1);
     Seg = *segments_[Index];
 }
 
-void TSerpent::Put(int32_t Index, const TSegment &Seg)
+void Snake::Put(int32_t Index, const Segment &Seg)
 {
     checkIndex(Index, Count() - 1);
     *segments_[Index] = Seg;
 }
 
-void TSerpent::Insert(int32_t Index, const TSegment &Seg)
+void Snake::Insert(int32_t Index, const Segment &Seg)
 {
     checkIndex(Index, Count());
-    segments_.insert(segments_.begin() + Index, std::make_unique<TSegment>(Seg));
+    segments_.insert(segments_.begin() + Index, std::make_unique<Segment>(Seg));
 }
 
-void TSerpent::Delete(int32_t Index)
+void Snake::Delete(int32_t Index)
 {
     checkIndex(Index, Count() - 1);
     segments_.erase(segments_.begin() + Index);
 }
 
-void TSerpent::Clear()
+void Snake::Clear()
 {
     for (auto &segment : segments_)
         segment.reset();
     segments_.clear();
 }
 
-void TSerpent::SetCount(int32_t N)
+void Snake::SetCount(int32_t N)
 {
     while (Count() < N)
-        segments_.push_back(std::make_unique<TSegment>());
+        segments_.push_back(std::make_unique<Segment>());
 }
 
-void TSerpent::Head(TSegment &Seg) const
+void Snake::Head(Segment &Seg) const
 {
     if (Count() > 0)
         Seg = *segments_.front();
 }
 
-void TSerpent::Tail(TSegment &Seg) const
+void Snake::Tail(Segment &Seg) const
 {
     if (Count() > 0)
         Seg = *segments_.back();
 }
 
-void TSerpent::PutHead(const TSegment &Seg)
+void Snake::PutHead(const Segment &Seg)
 {
     Put(0, Seg);
 }
 
-TDirection TSerpent::HeadDirection() const
+Direction Snake::HeadDirection() const
 {
-    TSegment head;
+    Segment head;
     head.Direction = dirNone;
     Head(head);
     return head.Direction;
 }
 
-void TSerpent::SetHeadDirection(TDirection D)
+void Snake::SetHeadDirection(Direction D)
 {
-    TSegment head;
+    Segment head;
     Head(head);
     head.Direction = D;
     PutHead(head);

@@ -1,8 +1,8 @@
-#include "platform/Controls.h"
+#include "app/Controls.h"
 
 #include <QPainter>
 
-TLabel::TLabel(QWidget *parent, const QString &caption, Anchor anchor, int x, int top)
+Label::Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int top)
     : QLabel(parent), anchor_(anchor), x_(x), top_(top)
 {
     setAlignment(anchor == Anchor::Right ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
@@ -10,13 +10,13 @@ TLabel::TLabel(QWidget *parent, const QString &caption, Anchor anchor, int x, in
     SetCaption(caption);
 }
 
-void TLabel::SetCaption(const QString &caption)
+void Label::SetCaption(const QString &caption)
 {
     setText(caption);
     place();
 }
 
-void TLabel::SetFontColor(TColor color)
+void Label::SetFontColor(Color color)
 {
     fontColor_ = color;
     QPalette colors = palette();
@@ -24,19 +24,19 @@ void TLabel::SetFontColor(TColor color)
     setPalette(colors);
 }
 
-void TLabel::place()
+void Label::place()
 {
     adjustSize();
     const int left = anchor_ == Anchor::Right ? x_ - width() : x_;
     move(left, top_);
 }
 
-TPanel::TPanel(QWidget *parent) : QWidget(parent)
+Panel::Panel(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
 }
 
-TPaintBox::TPaintBox(QWidget *parent, const QRect &bounds)
+PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     : QWidget(parent), picture_(bounds.size(), QImage::Format_RGB32), canvas_(picture_)
 {
     setGeometry(bounds);
@@ -45,7 +45,7 @@ TPaintBox::TPaintBox(QWidget *parent, const QRect &bounds)
     canvas_.OnChange = [this] { update(); };
 }
 
-void TPaintBox::Repaint()
+void PaintBox::Repaint()
 {
     if (!isVisible())
         return;
@@ -55,13 +55,13 @@ void TPaintBox::Repaint()
     repaint();
 }
 
-void TPaintBox::showEvent(QShowEvent *event)
+void PaintBox::showEvent(QShowEvent *event)
 {
     handlerDue_ = true;
     QWidget::showEvent(event);
 }
 
-void TPaintBox::paintEvent(QPaintEvent *)
+void PaintBox::paintEvent(QPaintEvent *)
 {
     if (handlerDue_) {
         handlerDue_ = false;
@@ -72,7 +72,7 @@ void TPaintBox::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, picture_);
 }
 
-TTimer::TTimer(QObject *parent) : QObject(parent)
+GameTimer::GameTimer(QObject *parent) : QObject(parent)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] {
@@ -81,7 +81,7 @@ TTimer::TTimer(QObject *parent) : QObject(parent)
     });
 }
 
-void TTimer::SetInterval(int milliseconds)
+void GameTimer::SetInterval(int milliseconds)
 {
     if (milliseconds == interval_)
         return;
@@ -89,7 +89,7 @@ void TTimer::SetInterval(int milliseconds)
     update();
 }
 
-void TTimer::SetEnabled(bool enabled)
+void GameTimer::SetEnabled(bool enabled)
 {
     if (enabled == enabled_)
         return;
@@ -97,7 +97,7 @@ void TTimer::SetEnabled(bool enabled)
     update();
 }
 
-void TTimer::update()
+void GameTimer::update()
 {
     timer_.stop();
     if (enabled_ && interval_ > 0)

@@ -1,7 +1,6 @@
-#include "platform/Application.h"
+#include "app/Application.h"
 
 #include "platform/Keyboard.h"
-#include "platform/System.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -18,11 +17,6 @@ std::function<void(const QString &)> &errorRecorder()
 {
     static std::function<void(const QString &)> recorder;
     return recorder;
-}
-
-bool isArrow(int virtualKey)
-{
-    return virtualKey >= VK_LEFT && virtualKey <= VK_DOWN;
 }
 } // namespace
 
@@ -53,35 +47,23 @@ void ReportEscapedError(const std::exception &error)
     ShowErrorBox(QString::fromStdString(error.what()));
 }
 
-bool FilterKeyEvent(QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const int virtualKey = VirtualKeyFromQt(key->key());
-    if (event->type() == QEvent::KeyRelease) {
-        if (!key->isAutoRepeat())
-            NoteKeyReleased(virtualKey);
-        return false;
-    }
-    NoteKeyPressed(virtualKey);
-    // Turn keys that were already waiting when a turn was taken are dropped,
-    // so one turn is taken per step and presses do not pile up.
-    return isArrow(virtualKey) && PressWasQueuedBeforeFlush(key->timestamp());
-}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
-
-bool TApplication::notify(QObject *receiver, QEvent *event)
+bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         // Key events from the window system reach a window first, then the
         // focus widget: look at each once, on its way into the window.
-        if (receiver->isWindowType() && FilterKeyEvent(event))
+        if (receiver->isWindowType() && keyboard_ && keyboard_->FilterKeyEvent(event))
             return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
         ReportEscapedError(error);
         return true;
     }
+}
+
+void Application::SetKeyboard(Keyboard *keyboard)
+{
+    keyboard_ = keyboard;
 }

@@ -12,15 +12,15 @@
 
 // A label that sizes itself to its text. A right-aligned label keeps its
 // right edge when the text changes, a left-aligned one its left edge.
-class TLabel : public QLabel {
+class Label : public QLabel {
 public:
     enum class Anchor { Left, Right };
-    TLabel(QWidget *parent, const QString &caption, Anchor anchor, int x, int top);
+    Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int top);
 
     QString Caption() const { return text(); }
     void SetCaption(const QString &caption);
-    void SetFontColor(TColor color);
-    TColor FontColor() const { return fontColor_; }
+    void SetFontColor(Color color);
+    Color FontColor() const { return fontColor_; }
 
 private:
     void place();
@@ -28,25 +28,25 @@ private:
     Anchor anchor_;
     int x_;   // left edge or right edge, by the anchor
     int top_;
-    TColor fontColor_ = clBlack;
+    Color fontColor_ = clBlack;
 };
 
 // A panel without bevel or caption; it shows its parent's colour.
-class TPanel : public QWidget {
+class Panel : public QWidget {
 public:
-    explicit TPanel(QWidget *parent);
+    explicit Panel(QWidget *parent);
 };
 
 // A paint box keeps a canvas of its own, the size of the box. The game draws
 // into it either from its paint handler (run by Repaint and whenever the box
 // is shown) or straight from anywhere else; the screen shows the canvas at
 // the next update.
-class TPaintBox : public QWidget {
+class PaintBox : public QWidget {
 public:
-    TPaintBox(QWidget *parent, const QRect &bounds);
+    PaintBox(QWidget *parent, const QRect &bounds);
 
     std::function<void()> OnPaint;
-    TCanvas &Canvas() { return canvas_; }
+    Canvas &canvas() { return canvas_; }
     const QImage &Picture() const { return picture_; }
     // Runs the paint handler into the canvas and shows it at once; does
     // nothing while the box is hidden.
@@ -58,15 +58,15 @@ protected:
 
 private:
     QImage picture_;
-    TCanvas canvas_;
+    Canvas canvas_;
     bool handlerDue_ = true;
 };
 
 // The one timer of the game: a precise timer, so that an interval of 15 ms
 // is kept on average without drift. A zero interval never fires.
-class TTimer : public QObject {
+class GameTimer : public QObject {
 public:
-    explicit TTimer(QObject *parent);
+    explicit GameTimer(QObject *parent = nullptr);
 
     std::function<void()> OnTimer;
     int Interval() const { return interval_; }

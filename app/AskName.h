@@ -11,10 +11,10 @@
 // when the window closes with OK (the button or Enter); the result says
 // whether it did. The close control and Alt+F4 close without OK; Escape
 // does not close it.
-bool AskName(const QString &Caption, const QString &Prompt, QString &Text, TColor BackColor, TColor FontColor);
+bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color BackColor, Color FontColor);
 
 // Tests answer the dialog without a window.
-using TAskNameHook = std::function<bool(const QString &, const QString &, QString &, TColor, TColor)>;
-void SetAskNameForTests(TAskNameHook hook);
+using AskNameHook = std::function<bool(const QString &, const QString &, QString &, Color, Color)>;
+void SetAskNameForTests(AskNameHook hook);
 
 inline constexpr int NameDialogWidth = 350;

@@ -1,0 +1,276 @@
+#include "app/MainWindow.h"
+
+#include "app/Application.h"
+#include "app/AskName.h"
+#include "app/Sound.h"
+#include "platform/AppDir.h"
+#include "platform/Errors.h"
+#include "platform/Font.h"
+#include "platform/Random.h"
+#include "platform/System.h"
+#include "platform/TextFile.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QWindow>
+
+namespace {
+constexpr int ClientWidth = 627;
+constexpr int ClientHeight = 499;
+constexpr int LayoutTimerInterval = 200;
+
+QFont panelFont()
+{
+    return MakeFont(QStringLiteral("Terminal"), -19, true);
+}
+} // namespace
+
+MainWindow::MainWindow()
+{
+    buildLayout();
+    buildMenu();
+    // The size never changes: the window keeps its client area of 627 x 499.
+    if (!canResize(0, 0))
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    startUp();
+}
+
+MainWindow::~MainWindow()
+{
+    shutDown();
+}
+
+void MainWindow::setWindowColor(Color color)
+{
+    color_ = color;
+    QPalette colors = centralWidget()->palette();
+    colors.setColor(QPalette::Window, ToQColor(color));
+    centralWidget()->setPalette(colors);
+}
+
+Label *MainWindow::valueLabel(int rightEdge)
+{
+    auto *label = new Label(scorePanel, QStringLiteral("0"), Label::Anchor::Right, rightEdge, 29);
+    label->setFont(panelFont());
+    label->SetCaption(QStringLiteral("0"));
+    return label;
+}
+
+void MainWindow::buildLayout()
+{
+    setWindowTitle(QStringLiteral("Nagix"));
+    setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
+    auto *client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+    setWindowColor(ToonsWindowColor);
+
+    fieldView = new PaintBox(client, QRect(16, 72, 592, 400));
+    fieldView->OnPaint = [this] { PaintField(); };
+
+    scorePanel = new Panel(client);
+    scorePanel->setGeometry(0, 0, ClientWidth, 49);
+    scorePanel->hide();
+    struct NameLabel {
+        Label **label;
+        const char *caption;
+        Color color;
+        int left;
+    };
+    const NameLabel names[] = {
+        {&nameLabel[0], "Joueur 1", clRed, 16},   {&livesCaption[0], "Vies", clRed, 200},
+        {&timeCaption, "TEMPS", clFuchsia, 285},  {&livesCaption[1], "Vies", clBlue, 384},
+        {&nameLabel[1], "Joueur 2", clBlue, 512},
+    };
+    for (const NameLabel &name : names) {
+        *name.label = new Label(scorePanel, QString::fromLatin1(name.caption), Label::Anchor::Left, name.left, 8);
+        (*name.label)->setFont(panelFont());
+        (*name.label)->SetCaption(QString::fromLatin1(name.caption));
+        (*name.label)->SetFontColor(name.color);
+    }
+    pointsLabel[0] = valueLabel(105);
+    livesLabel[0] = valueLabel(228);
+    timeLabel = valueLabel(340);
+    livesLabel[1] = valueLabel(412);
+    pointsLabel[1] = valueLabel(601);
+
+    introPanel = new Panel(client);
+    introPanel->setGeometry(0, 0, ClientWidth, ClientHeight);
+    introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
+    introView->OnPaint = [this] { PaintIntro(); };
+
+    timer.SetInterval(LayoutTimerInterval);
+    timer.SetEnabled(true);
+    timer.OnTimer = [this] { onTimer(); };
+}
+
+// Radio items of one group: checking one unchecks the others.
+void MainWindow::addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked)
+{
+    auto *group = new QActionGroup(this);
+    for (QAction *item : items) {
+        item->setCheckable(true);
+        group->addAction(item);
+        menu->addAction(item);
+    }
+    checked->setChecked(true);
+}
+
+void MainWindow::buildMenu()
+{
+    auto action = [this](const char *caption, void (MainWindow::*handler)()) {
+        auto *item = new QAction(QString::fromUtf8(caption), this);
+        if (handler)
+            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return item;
+    };
+    QMenuBar *bar = menuBar();
+
+    QMenu *game = bar->addMenu(QStringLiteral("&Jeu"));
+    gameMenu = game->menuAction();
+    newGameAction = action("&Nouvelle Partie", &MainWindow::onNewGame);
+    quitAction = action("&Quitter", &MainWindow::onQuit);
+    game->addAction(newGameAction);
+    game->addSeparator();
+    game->addAction(quitAction);
+
+    QMenu *options = bar->addMenu(QStringLiteral("&Options"));
+    optionsMenu = options->menuAction();
+    QMenu *style = options->addMenu(QStringLiteral("Style"));
+    styleMenu = style->menuAction();
+    retroStyleAction = action("8 bits des années 80", &MainWindow::on8BitsStyle);
+    toonsStyleAction = action("Toons", &MainWindow::onToonsStyle);
+    addRadioItems(style, {retroStyleAction, toonsStyleAction}, toonsStyleAction);
+
+    QMenu *players = options->addMenu(QStringLiteral("Joueurs"));
+    playersMenu = players->menuAction();
+    onePlayerAction = action("1 Joueur", &MainWindow::onOnePlayer);
+    twoPlayersAction = action("2 Joueurs", &MainWindow::onTwoPlayers);
+    addRadioItems(players, {onePlayerAction, twoPlayersAction}, onePlayerAction);
+
+    // The check mark of "Son" is the sound switch itself.
+    soundAction = action("Son", nullptr);
+    soundAction->setCheckable(true);
+    soundAction->setChecked(true);
+    options->addAction(soundAction);
+    options->addSeparator();
+    resetScoresAction = action("Reset des Scores", &MainWindow::onResetScores);
+    options->addAction(resetScoresAction);
+}
+
+void MainWindow::startUp()
+{
+    Randomize();
+    // The window sees every key before the control that has the focus.
+    qApp->installEventFilter(this);
+    UseKeyboard(&keyboard);
+    if (auto *application = dynamic_cast<Application *>(qApp))
+        application->SetKeyboard(&keyboard);
+
+    for (QWidget *label : {static_cast<QWidget *>(nameLabel[1]), static_cast<QWidget *>(livesCaption[1]),
+                           static_cast<QWidget *>(pointsLabel[1]), static_cast<QWidget *>(livesLabel[1])})
+        label->hide();
+    game.StartLives = {3, 3};
+
+    // A data file that fails to load is reported first; start-up then goes
+    // on with an empty picture, text or table in its place, so the window
+    // opens and the player can still quit normally.
+    auto step = [](auto &&load) {
+        try {
+            load();
+        } catch (const PlatformError &error) {
+            ReportEscapedError(error);
+        }
+    };
+    step([this] { drawing.SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp"))); });
+    step([this] { drawing.TerrainSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp"))); });
+    step([this] { drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp"))); });
+    step([this] { drawing.Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); });
+    drawing.PlayBitmap.SetSize(592, 400);
+    drawing.IntroBitmap.SetSize(576, 464);
+    drawing.SetStyle(StyleToons);
+    step([this] { DrawIntroBackground(); });
+    step([this] { game.LoadScores(); });
+    game.IntroTicks = -1;
+    step([this] { game.SetMode(0); });
+}
+
+void MainWindow::shutDown()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    qApp->removeEventFilter(this);
+    timer.SetEnabled(false);
+    if (auto *application = dynamic_cast<Application *>(qApp))
+        application->SetKeyboard(nullptr);
+    UseKeyboard(nullptr);
+}
+
+void MainWindow::onQuit()
+{
+    close();
+}
+
+void MainWindow::closeQuery(bool &canClose)
+{
+    timer.SetEnabled(false);
+    canClose = true;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    closeQuery(canClose);
+    // No tick runs once the window has closed, even if a countdown still
+    // running switches the timer on again before the program ends.
+    closed_ = canClose;
+    event->setAccepted(canClose);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWindowType() && watched == static_cast<QObject *>(windowHandle())) {
+        const int key = VirtualKeyFromQt(static_cast<QKeyEvent *>(event)->key());
+        if (key != 0)
+            keyDown(key);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::onTimer()
+{
+    if (closed_)
+        return;
+    game.OnTimer();
+}
+
+void MainWindow::keyDown(int key)
+{
+    game.KeyDown(key);
+}
+
+void MainWindow::onNewGame()
+{
+    game.NewGame();
+}
+
+void MainWindow::onOnePlayer()
+{
+    game.ChoosePlayers(1);
+}
+
+void MainWindow::onTwoPlayers()
+{
+    game.ChoosePlayers(2);
+}
+
+void MainWindow::onResetScores()
+{
+    game.ResetScores();
+}

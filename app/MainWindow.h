@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/Controls.h"
+#include "game/Game.h"
+#include "platform/Keyboard.h"
+#include "render/Drawing.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+#include <array>
+
+// The main window: it owns the widgets, the pictures, the keyboard and the
+// game, builds the layout and the menus, shows what the game tells its
+// screen, and forwards the timer, the keys and the menu commands to the
+// game. The widgets are owned by their Qt parents, as is Qt's way; every
+// other object is a value member.
+class MainWindow : public QMainWindow, public Screen {
+public:
+    // Builds the window from its layout, then starts up.
+    MainWindow();
+    ~MainWindow() override;
+
+    Drawing drawing;
+    Keyboard keyboard;
+    Game game{*this};
+
+    // ---- Commands ----
+    void onTimer();
+    void keyDown(int key);
+    void onNewGame();
+    void onQuit();
+    void onToonsStyle();
+    void on8BitsStyle();
+    void onOnePlayer();
+    void onTwoPlayers();
+    void onResetScores();
+    // The intro background and every playfield cell drawn again.
+    void RedrawAll();
+    void DrawIntroBackground();
+    void PaintField();
+    void PaintIntro();
+
+    // ---- Screen ----
+    void ShowPoints(int player, int32_t points) override;
+    void ShowLives(int player, int32_t lives) override;
+    void ShowTime(int32_t time) override;
+    void ShowPlayerCount(int count) override;
+    void SetPlayerNameVisible(int player, bool visible) override;
+    void ShowIntro() override;
+    void ShowPlayfield() override;
+    void EnableGameMenus(bool enabled) override;
+    void SetTimerEnabled(bool enabled) override;
+    bool TimerEnabled() const override;
+    void SetTimerInterval(int milliseconds) override;
+    void DrawCell(int32_t x, int32_t y) override;
+    void WearPlayerColours(int player) override;
+    void RepaintField() override;
+    void PrepareCountdownBox(int32_t row, const QString &widestText) override;
+    void ShowCountdownText(const QString &text) override;
+    void RepaintIntro() override;
+    void FillPage() override;
+    void DrawPageText() override;
+    void StartDemoSnake() override;
+    void DemoTick() override;
+    void PlayEffect(const QString &name, unsigned flags) override;
+    void AskName(const QString &caption, const QString &prompt, QString &name) override;
+    void Quit() override;
+
+    // ---- Shell ----
+    void startUp();
+    void shutDown();
+    // Every change of the window's size is refused, maximising included.
+    static bool canResize(int /*newWidth*/, int /*newHeight*/) { return false; }
+    // Closing is always allowed; it stops the timer first.
+    void closeQuery(bool &canClose);
+
+    // Widgets, owned by their Qt parents.
+    PaintBox *fieldView = nullptr;
+    Panel *scorePanel = nullptr;
+    Panel *introPanel = nullptr;
+    PaintBox *introView = nullptr;
+    GameTimer timer;
+    std::array<Label *, 2> nameLabel{};    // "Joueur 1", "Joueur 2"
+    std::array<Label *, 2> livesCaption{}; // "Vies"
+    Label *timeCaption = nullptr;          // "TEMPS"
+    std::array<Label *, 2> pointsLabel{};
+    std::array<Label *, 2> livesLabel{};
+    Label *timeLabel = nullptr;
+    QAction *gameMenu = nullptr, *newGameAction = nullptr, *quitAction = nullptr;
+    QAction *optionsMenu = nullptr, *styleMenu = nullptr, *retroStyleAction = nullptr, *toonsStyleAction = nullptr;
+    QAction *playersMenu = nullptr, *onePlayerAction = nullptr, *twoPlayersAction = nullptr;
+    QAction *soundAction = nullptr, *resetScoresAction = nullptr;
+
+    // The window colour (the panels show it).
+    void setWindowColor(Color color);
+    Color windowColor() const { return color_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildMenu();
+    void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
+    Label *valueLabel(int rightEdge);
+    void applyStyle(uint8_t style, Color window, Color values, QAction *item);
+
+    Color color_ = ToonsWindowColor;
+    bool destroyed_ = false;
+    bool closed_ = false;
+};

@@ -1,0 +1,190 @@
+// What the game shows through the main window: the score panel, the
+// playfield and intro pictures, the timer, the sounds and the record dialog.
+
+#include "app/MainWindow.h"
+
+#include "app/AskName.h"
+#include "app/Sound.h"
+#include "platform/AppDir.h"
+
+void MainWindow::ShowPoints(int player, int32_t points)
+{
+    pointsLabel[player]->SetCaption(QString::number(points));
+}
+
+void MainWindow::ShowLives(int player, int32_t lives)
+{
+    livesLabel[player]->SetCaption(QString::number(lives));
+}
+
+void MainWindow::ShowTime(int32_t time)
+{
+    timeLabel->SetCaption(QString::number(time));
+}
+
+void MainWindow::ShowPlayerCount(int count)
+{
+    const bool two = count == 2;
+    drawing.SnakeSheet.LoadFromFile(AppDirFile(two ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")));
+    (two ? twoPlayersAction : onePlayerAction)->setChecked(true);
+    for (QWidget *label : {static_cast<QWidget *>(nameLabel[1]), static_cast<QWidget *>(livesCaption[1]),
+                           static_cast<QWidget *>(pointsLabel[1]), static_cast<QWidget *>(livesLabel[1])})
+        label->setVisible(two);
+}
+
+void MainWindow::SetPlayerNameVisible(int player, bool visible)
+{
+    nameLabel[player]->setVisible(visible);
+}
+
+void MainWindow::ShowIntro()
+{
+    introPanel->show();
+    fieldView->hide();
+    scorePanel->hide();
+}
+
+void MainWindow::ShowPlayfield()
+{
+    introPanel->hide();
+    fieldView->show();
+    scorePanel->show();
+}
+
+void MainWindow::EnableGameMenus(bool enabled)
+{
+    for (QAction *item : {newGameAction, onePlayerAction, twoPlayersAction})
+        item->setEnabled(enabled);
+}
+
+void MainWindow::SetTimerEnabled(bool enabled)
+{
+    timer.SetEnabled(enabled);
+}
+
+bool MainWindow::TimerEnabled() const
+{
+    return timer.Enabled();
+}
+
+void MainWindow::SetTimerInterval(int milliseconds)
+{
+    timer.SetInterval(milliseconds);
+}
+
+void MainWindow::DrawCell(int32_t x, int32_t y)
+{
+    drawing.DrawCell(game.field, x, y);
+}
+
+void MainWindow::WearPlayerColours(int player)
+{
+    drawing.SnakeSheet.LoadFromFile(AppDirFile(player == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")));
+}
+
+void MainWindow::RepaintField()
+{
+    fieldView->Repaint();
+}
+
+void MainWindow::PaintField()
+{
+    drawing.PaintField(fieldView->canvas());
+}
+
+void MainWindow::PrepareCountdownBox(int32_t row, const QString &widestText)
+{
+    drawing.PrepareCountdownBox(row, widestText);
+}
+
+void MainWindow::ShowCountdownText(const QString &text)
+{
+    drawing.DrawCountdownText(text);
+}
+
+void MainWindow::RepaintIntro()
+{
+    introView->Repaint();
+}
+
+void MainWindow::PaintIntro()
+{
+    drawing.PaintIntro(introView->canvas(), game.Mode);
+}
+
+void MainWindow::DrawIntroBackground()
+{
+    drawing.DrawIntroBackground();
+    introView->Repaint();
+}
+
+void MainWindow::FillPage()
+{
+    drawing.FillPage(game.Mode, game.hallOfFame, introView->canvas());
+}
+
+void MainWindow::DrawPageText()
+{
+    drawing.DrawPageText(introView->canvas(), game.Mode);
+}
+
+void MainWindow::StartDemoSnake()
+{
+    drawing.InitDemoSnake(game.PlayerCount);
+    drawing.DrawDemoSnake(introView->canvas());
+}
+
+void MainWindow::DemoTick()
+{
+    drawing.DemoTick(introView->canvas(), game.Mode);
+}
+
+void MainWindow::PlayEffect(const QString &name, unsigned flags)
+{
+    if (!soundAction->isChecked())
+        return;
+    PlaySoundFile(AppDirFile(name + QStringLiteral(".wav")), flags);
+}
+
+void MainWindow::AskName(const QString &caption, const QString &prompt, QString &name)
+{
+    const bool toons = drawing.Style == StyleToons;
+    const Color back = toons ? ToonsWindowColor : clBlack;
+    const Color font = toons ? clPurple : RandomColor();
+    ::AskName(caption, prompt, name, back, font);
+}
+
+void MainWindow::Quit()
+{
+    close();
+}
+
+// ---- Switching the drawing style ----
+
+void MainWindow::RedrawAll()
+{
+    DrawIntroBackground();
+    drawing.RedrawField(game.field);
+}
+
+void MainWindow::applyStyle(uint8_t style, Color window, Color values, QAction *item)
+{
+    drawing.SetStyle(style);
+    setWindowColor(window);
+    RedrawAll();
+    drawing.InitDemoSnake(game.PlayerCount);
+    item->setChecked(true);
+    for (Label *label : {pointsLabel[0], livesLabel[0], pointsLabel[1], livesLabel[1], timeLabel})
+        label->SetFontColor(values);
+    repaint();
+}
+
+void MainWindow::onToonsStyle()
+{
+    applyStyle(StyleToons, ToonsWindowColor, clBlack, toonsStyleAction);
+}
+
+void MainWindow::on8BitsStyle()
+{
+    applyStyle(Style8Bits, clBlack, clWhite, retroStyleAction);
+}

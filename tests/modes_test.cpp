@@ -26,11 +26,11 @@ const QString RecordCaption = QStringLiteral("C'est un nouveau record !");
 const QString Player1Prompt = QStringLiteral("Joueur 1, quel est votre nom ?");
 const QString Player2Prompt = QStringLiteral("Joueur 2, quel est votre nom ?");
 
-class ModesTest : public GameTest {
+class ModesTest : public WindowGameTest {
 protected:
     MainWindow &Open(const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), int players = 1)
     {
-        return GameTest::Open(field, players);
+        return WindowGameTest::Open(field, players);
     }
 
     bool GameMenuEnabled() const

@@ -1,32 +1,6 @@
 #include "support/GameDriver.h"
 
-QString Row(std::initializer_list<std::pair<int, char>> cells)
-{
-    QString row(FieldWidth, QLatin1Char(' '));
-    for (const auto &[x, c] : cells)
-        row[x] = QLatin1Char(c);
-    return row;
-}
-
-QStringList RowsFrom(int top, const QStringList &rows)
-{
-    QStringList all;
-    for (int y = 0; y < top; ++y)
-        all << QString();
-    return all + rows;
-}
-
-QStringList StartRow(std::initializer_list<std::pair<int, char>> cells)
-{
-    return RowsFrom(12, {Row(cells)});
-}
-
-std::ostream &operator<<(std::ostream &out, const Cell &cell)
-{
-    return out << "(" << cell.x << "," << cell.y << ")";
-}
-
-MainWindow &GameTest::Open(const QStringList &field, int players)
+MainWindow &WindowGameTest::Open(const QStringList &field, int players)
 {
     for (int n = 1; n <= 5; ++n)
         dir.WriteLevel(n, field);
@@ -36,7 +10,7 @@ MainWindow &GameTest::Open(const QStringList &field, int players)
     return f;
 }
 
-MainWindow &GameTest::StartGame(const QStringList &field, int players)
+MainWindow &WindowGameTest::StartGame(const QStringList &field, int players)
 {
     MainWindow &f = Open(field, players);
     f.onNewGame();
@@ -44,25 +18,25 @@ MainWindow &GameTest::StartGame(const QStringList &field, int players)
     return f;
 }
 
-void GameTest::Forget()
+void WindowGameTest::Forget()
 {
     system.log.clear();
     sound.played.clear();
 }
 
-void GameTest::Step()
+void WindowGameTest::Step()
 {
     system.now += static_cast<uint32_t>(window->timer.Interval());
     window->onTimer();
 }
 
-void GameTest::TickAtClock(int32_t clock)
+void WindowGameTest::TickAtClock(int32_t clock)
 {
     system.now = window->game.StartTick + static_cast<uint32_t>(clock - window->game.TimeBase) * 10u;
     window->onTimer();
 }
 
-Cell GameTest::Head() const
+Cell WindowGameTest::Head() const
 {
     Segment head;
     window->game.field.snake.Head(head);

@@ -1,32 +1,10 @@
 #pragma once
 
 #include "support/Fixture.h"
+#include "support/Levels.h"
 
-#include <ostream>
-#include <utility>
-
-// Helpers for tests that play whole games through the fake desktop.
-
-inline constexpr int KeyEscape = 27, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40, KeyP = 80, KeyF1 = 112,
-                     KeyF10 = 121, KeyF12 = 123;
-
-// A row of floor with the given characters at the given columns.
-QString Row(std::initializer_list<std::pair<int, char>> cells);
-
-// Level rows with `rows` laid from line `top` down, floor above.
-QStringList RowsFrom(int top, const QStringList &rows);
-
-// The snake starts on row 12 with its head on column 10, heading right;
-// the given characters are laid on that row.
-QStringList StartRow(std::initializer_list<std::pair<int, char>> cells);
-
-struct Cell {
-    int x, y;
-    bool operator==(const Cell &) const = default;
-};
-std::ostream &operator<<(std::ostream &out, const Cell &cell);
-
-class GameTest : public WindowTest {
+// Whole games played through the main window and the fake desktop.
+class WindowGameTest : public WindowTest {
 protected:
     // Writes the same field into every level file and opens the window,
     // with one or two players chosen.

@@ -1,7 +1,7 @@
 // The start of a level: the field and snake, the clock and the speed for the
 // player's progress, and the countdown before the snake moves.
 
-#include "support/GameDriver.h"
+#include "support/CoreGame.h"
 
 #include <string>
 #include <utility>
@@ -29,7 +29,7 @@ std::vector<std::string> CountdownLog()
 
 class LevelStartTest : public GameTest {
 protected:
-    MainWindow &Open(int players = 1, const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {20, 'P'}, {25, 'P'}}))
+    Game &Open(int players = 1, const QStringList &field = StartRow({{10, 'S'}, {11, 'P'}, {20, 'P'}, {25, 'P'}}))
     {
         return GameTest::Open(field, players);
     }
@@ -56,31 +56,31 @@ using LevelStartProgress = LevelStartCases<ProgressCase>;
 TEST_P(LevelStartProgress, CompletedLevelsSetTheClockStartTheSpeedAndTheLevel)
 {
     const ProgressCase &c = GetParam();
-    MainWindow &f = Open();
-    f.onNewGame();
+    Game &f = Open();
+    f.NewGame();
     if (c.levelsDone != 0) {
-        f.game.SetLevelsDone(0, c.levelsDone);
-        f.game.StartLevel();
+        f.SetLevelsDone(0, c.levelsDone);
+        f.StartLevel();
     }
 
-    EXPECT_EQ(f.game.TimeBase, c.clockStart);
-    EXPECT_EQ(f.game.GameTime, c.clockStart);
-    EXPECT_EQ(f.timeLabel->Caption(), QString::number(c.clockStart));
-    EXPECT_EQ(f.timer.Interval(), c.interval);
-    EXPECT_TRUE(f.timer.Enabled());
-    EXPECT_EQ(f.game.field.Level, c.level);
-    EXPECT_EQ(f.game.field.Grid[20][12], c.level + 13) << "the food of that level";
-    EXPECT_EQ(f.game.field.FoodLeft, 3);
+    EXPECT_EQ(f.TimeBase, c.clockStart);
+    EXPECT_EQ(f.GameTime, c.clockStart);
+    EXPECT_EQ(screen.time, QString::number(c.clockStart));
+    EXPECT_EQ(screen.interval, c.interval);
+    EXPECT_TRUE(screen.timerOn);
+    EXPECT_EQ(f.field.Level, c.level);
+    EXPECT_EQ(f.field.Grid[20][12], c.level + 13) << "the food of that level";
+    EXPECT_EQ(f.field.FoodLeft, 3);
     EXPECT_EQ(Head(), (Cell{10, 12}));
-    EXPECT_EQ(f.game.field.snake.Count(), 9);
+    EXPECT_EQ(f.field.snake.Count(), 9);
 
-    f.onTimer(); // at once: the countdown did not count
-    EXPECT_EQ(f.game.GameTime, c.clockStart);
+    f.OnTimer(); // at once: the countdown did not count
+    EXPECT_EQ(f.GameTime, c.clockStart);
     system.now += 1000;
-    f.keyDown(KeyUp);
-    f.onTimer();
-    EXPECT_EQ(f.game.GameTime, c.clockStart + 100);
-    EXPECT_EQ(f.timeLabel->Caption(), QString::number(c.clockStart + 100));
+    f.KeyDown(KeyUp);
+    f.OnTimer();
+    EXPECT_EQ(f.GameTime, c.clockStart + 100);
+    EXPECT_EQ(screen.time, QString::number(c.clockStart + 100));
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelStart, LevelStartProgress,
@@ -94,35 +94,35 @@ INSTANTIATE_TEST_SUITE_P(LevelStart, LevelStartProgress,
 // In a two-player game each player comes back to their own level and speed.
 TEST_F(LevelStartTest, EachPlayerResumesAtTheirOwnLevel)
 {
-    MainWindow &f = Open(2);
-    f.onNewGame();
-    f.game.SetLevelsDone(0, 3);
+    Game &f = Open(2);
+    f.NewGame();
+    f.SetLevelsDone(0, 3);
     RunOutOfTime();
-    ASSERT_EQ(f.game.CurrentPlayer, 1);
-    EXPECT_EQ(f.game.field.Level, 1);
-    EXPECT_EQ(f.game.TimeBase, 0);
-    EXPECT_EQ(f.timer.Interval(), 100);
+    ASSERT_EQ(f.CurrentPlayer, 1);
+    EXPECT_EQ(f.field.Level, 1);
+    EXPECT_EQ(f.TimeBase, 0);
+    EXPECT_EQ(screen.interval, 100);
     RunOutOfTime();
-    ASSERT_EQ(f.game.CurrentPlayer, 0);
-    EXPECT_EQ(f.game.field.Level, 4);
-    EXPECT_EQ(f.game.TimeBase, 1500);
-    EXPECT_EQ(f.timeLabel->Caption(), QStringLiteral("1500"));
-    EXPECT_EQ(f.timer.Interval(), 85);
+    ASSERT_EQ(f.CurrentPlayer, 0);
+    EXPECT_EQ(f.field.Level, 4);
+    EXPECT_EQ(f.TimeBase, 1500);
+    EXPECT_EQ(screen.time, QStringLiteral("1500"));
+    EXPECT_EQ(screen.interval, 85);
 }
 
 // A life lost restarts the whole level: all its food is back.
 TEST_F(LevelStartTest, ALifeLostBringsBackAllTheFood)
 {
-    MainWindow &f = Open();
-    f.onNewGame();
+    Game &f = Open();
+    f.NewGame();
     Step();
-    ASSERT_EQ(f.game.field.FoodLeft, 2);
+    ASSERT_EQ(f.field.FoodLeft, 2);
     RunOutOfTime();
-    EXPECT_EQ(f.game.field.FoodLeft, 3);
-    EXPECT_EQ(f.game.field.FoodTotal, 3);
-    EXPECT_EQ(f.game.field.Grid[11][12], f.game.field.Level + 13);
+    EXPECT_EQ(f.field.FoodLeft, 3);
+    EXPECT_EQ(f.field.FoodTotal, 3);
+    EXPECT_EQ(f.field.Grid[11][12], f.field.Level + 13);
     EXPECT_EQ(Head(), (Cell{10, 12}));
-    EXPECT_EQ(f.game.field.snake.Count(), 9);
+    EXPECT_EQ(f.field.snake.Count(), 9);
 }
 
 // ---- The countdown ----
@@ -140,21 +140,21 @@ using LevelStartCountdown = LevelStartCases<CountdownCase>;
 TEST_P(LevelStartCountdown, PowerThenThreeBlinksOfThePlayersNameInTheirColours)
 {
     const CountdownCase &c = GetParam();
-    MainWindow &f = Open(2);
+    Game &f = Open(2);
     struct View {
         bool name1Hidden, name2Hidden;
         std::string lastSound;
     };
     std::vector<View> views;
     system.onPump = [&] {
-        views.push_back({f.nameLabel[0]->isHidden(), f.nameLabel[1]->isHidden(), sound.played.empty() ? "" : sound.played.back()});
+        views.push_back({screen.nameHidden[0], screen.nameHidden[1], sound.played.empty() ? "" : sound.played.back()});
     };
-    f.onNewGame();
+    f.NewGame();
     if (c.player == 1) {
         Forget();
         views.clear();
         RunOutOfTime();
-        ASSERT_EQ(f.game.CurrentPlayer, 1);
+        ASSERT_EQ(f.CurrentPlayer, 1);
     }
 
     const std::vector<std::string> countdown = CountdownLog();
@@ -178,18 +178,18 @@ TEST_P(LevelStartCountdown, PowerThenThreeBlinksOfThePlayersNameInTheirColours)
     }
     EXPECT_EQ(ownHidden, (std::vector<int>{1, 4, 7})) << "hidden once per text, between two pauses";
     EXPECT_TRUE(otherHidden.empty()) << "the other player's name stays";
-    EXPECT_FALSE(f.nameLabel[0]->isHidden());
-    EXPECT_FALSE(f.nameLabel[1]->isHidden());
+    EXPECT_FALSE(screen.nameHidden[0]);
+    EXPECT_FALSE(screen.nameHidden[1]);
 
     const auto colour = c.player == 0 ? SnakeTileColor : Snake2TileColor;
     for (const Cell cell : {Cell{10, 12}, Cell{6, 12}, Cell{2, 12}}) {
         SCOPED_TRACE(::testing::Message() << "cell " << cell);
-        const CellCode code = f.game.field.Grid[cell.x][cell.y];
+        const CellCode code = f.field.Grid[cell.x][cell.y];
         EXPECT_LE(code, 13) << "a snake cell";
         EXPECT_EQ(PlayPixel(cell.x, cell.y), colour(code));
     }
-    EXPECT_TRUE(f.timer.Enabled());
-    EXPECT_EQ(f.game.StartTick, system.now) << "the clock starts when the countdown ends";
+    EXPECT_TRUE(screen.timerOn);
+    EXPECT_EQ(f.StartTick, system.now) << "the clock starts when the countdown ends";
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelStart, LevelStartCountdown,
@@ -199,12 +199,12 @@ INSTANTIATE_TEST_SUITE_P(LevelStart, LevelStartCountdown,
 // The timer is off during the countdown: the snake waits for "Partez !!!".
 TEST_F(LevelStartTest, TheGameWaitsDuringTheCountdown)
 {
-    MainWindow &f = Open();
+    Game &f = Open();
     std::vector<bool> timerOn;
-    system.onPump = [&] { timerOn.push_back(f.timer.Enabled()); };
-    f.onNewGame();
+    system.onPump = [&] { timerOn.push_back(screen.timerOn); };
+    f.NewGame();
     EXPECT_EQ(timerOn, std::vector<bool>(9, false));
-    EXPECT_TRUE(f.timer.Enabled());
+    EXPECT_TRUE(screen.timerOn);
 }
 
 struct EarlyKeyCase {
@@ -220,19 +220,19 @@ using LevelStartEarlyKey = LevelStartCases<EarlyKeyCase>;
 TEST_P(LevelStartEarlyKey, AnArrowPressedDuringTheCountdownAppliesAtTheFirstStep)
 {
     const EarlyKeyCase &c = GetParam();
-    MainWindow &f = Open(1, StartRow({{10, 'S'}, {30, 'P'}}));
+    Game &f = Open(1, StartRow({{10, 'S'}, {30, 'P'}}));
     int pumpsSeen = 0;
     system.onPump = [&] {
         if (++pumpsSeen == 5)
-            f.keyDown(c.key);
+            f.KeyDown(c.key);
     };
-    f.onNewGame();
+    f.NewGame();
     ASSERT_EQ(pumpsSeen, 9);
-    EXPECT_EQ(f.game.PendingKey, c.key);
+    EXPECT_EQ(f.PendingKey, c.key);
     Forget();
     Step();
     EXPECT_EQ(system.Count("flush"), 1) << "the turn was taken";
-    EXPECT_EQ(f.game.GetLives(0), c.lives);
+    EXPECT_EQ(f.GetLives(0), c.lives);
     EXPECT_EQ(Head(), c.head);
 }
 

@@ -1,7 +1,7 @@
 // One step of play: what the snake does, what the player hears and how the
 // points are counted up when an attempt ends.
 
-#include "support/GameDriver.h"
+#include "support/CoreGame.h"
 
 #include <algorithm>
 
@@ -47,8 +47,8 @@ protected:
     {
         system.onPump = [this] {
             const bool ohno = std::find(sound.played.begin(), sound.played.end(), "ohno sync") != sound.played.end();
-            pumps.push_back({window->game.GetPoints(window->game.CurrentPlayer), window->timer.Enabled(), ohno, Head(),
-                             window->game.field.Grid[11][12]});
+            pumps.push_back({game->GetPoints(game->CurrentPlayer), screen.timerOn, ohno, Head(),
+                             game->field.Grid[11][12]});
         };
     }
 
@@ -91,20 +91,20 @@ using GameTickOneStep = GameTickCases<StepCase>;
 TEST_P(GameTickOneStep, PlaysTheEffectOfWhatTheSnakeMeetsAndMovesAccordingly)
 {
     const StepCase &c = GetParam();
-    MainWindow &f = StartGame(c.field);
-    const int foodBefore = f.game.field.FoodLeft;
-    const CellGrid gridBefore = f.game.field.Grid;
+    Game &f = StartGame(c.field);
+    const int foodBefore = f.field.FoodLeft;
+    const CellGrid gridBefore = f.field.Grid;
     if (c.key != 0)
-        f.keyDown(c.key);
+        f.KeyDown(c.key);
     Step();
 
     EXPECT_EQ(sound.played, c.heard);
     EXPECT_EQ(Head(), c.head);
-    EXPECT_EQ(f.game.GetLives(0), c.lives);
-    EXPECT_EQ(foodBefore - f.game.field.FoodLeft, c.foodEaten);
-    EXPECT_EQ(f.game.Mode, ModePlay);
+    EXPECT_EQ(f.GetLives(0), c.lives);
+    EXPECT_EQ(foodBefore - f.field.FoodLeft, c.foodEaten);
+    EXPECT_EQ(f.Mode, ModePlay);
     if (c.halted) {
-        EXPECT_TRUE(f.game.field.Grid == gridBefore) << "a halted snake leaves the field as it was";
+        EXPECT_TRUE(f.field.Grid == gridBefore) << "a halted snake leaves the field as it was";
     }
 }
 
@@ -142,38 +142,38 @@ TEST_F(GameTickTest, TurnTowardAWallWaitsForTheFirstGap)
     QStringList field = RowsFrom(11, {Row({{5, '0'}, {6, '0'}, {7, '0'}, {8, '0'}, {9, '0'}, {10, '0'}, {11, '0'},
                                            {12, '0'}, {13, '0'}, {14, '0'}}),
                                       Row({{10, 'S'}, {30, 'P'}})});
-    MainWindow &f = StartGame(field);
-    f.keyDown(KeyUp);
+    Game &f = StartGame(field);
+    f.KeyDown(KeyUp);
     for (int x = 11; x <= 15; ++x) {
         Step();
         EXPECT_EQ(Head(), (Cell{x, 12})) << "still under the wall";
-        EXPECT_EQ(f.game.PendingKey, KeyUp) << "the turn stays pending under the wall";
+        EXPECT_EQ(f.PendingKey, KeyUp) << "the turn stays pending under the wall";
         EXPECT_EQ(system.Count("flush"), 0);
     }
     Step();
     EXPECT_EQ(Head(), (Cell{15, 11})) << "turned up at the first gap";
-    EXPECT_EQ(f.game.PendingKey, 0);
+    EXPECT_EQ(f.PendingKey, 0);
     EXPECT_EQ(system.Count("flush"), 1) << "keys typed ahead are dropped once the turn is taken";
     Step();
     EXPECT_EQ(Head(), (Cell{15, 10})) << "the snake goes on upward";
-    EXPECT_EQ(f.game.GetLives(0), 3);
+    EXPECT_EQ(f.GetLives(0), 3);
 }
 
 // Turning back onto the neck bites it: the head is drawn on the neck cell.
 TEST_F(GameTickTest, OppositeKeyBitesTheNeckAndShowsTheHeadThere)
 {
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {30, 'P'}}));
-    f.game.SetLives(0, 1); // the last life: the field stays as it was bitten
-    f.keyDown(KeyLeft);
+    Game &f = StartGame(StartRow({{10, 'S'}, {30, 'P'}}));
+    f.SetLives(0, 1); // the last life: the field stays as it was bitten
+    f.KeyDown(KeyLeft);
     Step();
 
     EXPECT_EQ(sound.played, Strings({"ohno sync"}));
-    EXPECT_EQ(f.game.GetLives(0), 0);
+    EXPECT_EQ(f.GetLives(0), 0);
     EXPECT_EQ(Head(), (Cell{9, 12}));
-    const CellCode code = f.game.field.Grid[9][12];
+    const CellCode code = f.field.Grid[9][12];
     EXPECT_LE(code, 3) << "a head code on the neck cell";
     EXPECT_EQ(PlayPixel(9, 12), SnakeTileColor(code)) << "the head is drawn there";
-    EXPECT_EQ(f.game.Mode, 0) << "the last life lost ends the game";
+    EXPECT_EQ(f.Mode, 0) << "the last life lost ends the game";
 }
 
 struct KeysCase {
@@ -188,13 +188,13 @@ using GameTickTwoKeys = GameTickCases<KeysCase>;
 TEST_P(GameTickTwoKeys, OnlyTheLastKeyBeforeAStepApplies)
 {
     const KeysCase &c = GetParam();
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {30, 'P'}}));
-    f.keyDown(c.first);
-    f.keyDown(c.second);
+    Game &f = StartGame(StartRow({{10, 'S'}, {30, 'P'}}));
+    f.KeyDown(c.first);
+    f.KeyDown(c.second);
     Step();
     EXPECT_EQ(Head(), c.head);
-    EXPECT_EQ(f.game.GetLives(0), 3) << "the first key never took effect";
-    EXPECT_EQ(f.game.PendingKey, 0);
+    EXPECT_EQ(f.GetLives(0), 3) << "the first key never took effect";
+    EXPECT_EQ(f.PendingKey, 0);
     Step();
     EXPECT_EQ(Head(), (Cell{2 * c.head.x - 10, 2 * c.head.y - 12})) << "the first key is not applied later";
 }
@@ -221,26 +221,26 @@ using GameTickTimeOut = GameTickCases<ClockCase>;
 TEST_P(GameTickTimeOut, AClockPast9999LosesTheLifeInsteadOfEating)
 {
     const ClockCase &c = GetParam();
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
-    f.game.SetLives(0, 1); // the last life: the field is not reloaded
-    const uint8_t growthBefore = f.game.field.GrowPending;
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    f.SetLives(0, 1); // the last life: the field is not reloaded
+    const uint8_t growthBefore = f.field.GrowPending;
     TickAtClock(c.clock);
 
-    EXPECT_EQ(f.game.GameTime, c.clock);
+    EXPECT_EQ(f.GameTime, c.clock);
     if (c.eats) {
         EXPECT_EQ(sound.played, Strings({"eat async"}));
-        EXPECT_EQ(f.game.field.FoodLeft, 1);
-        EXPECT_EQ(f.game.GetLives(0), 1);
+        EXPECT_EQ(f.field.FoodLeft, 1);
+        EXPECT_EQ(f.GetLives(0), 1);
         EXPECT_EQ(Head(), (Cell{11, 12}));
-        EXPECT_EQ(f.game.Mode, ModePlay);
+        EXPECT_EQ(f.Mode, ModePlay);
     } else {
         EXPECT_EQ(sound.played, Strings({"ohno sync"}));
-        EXPECT_EQ(f.game.field.FoodLeft, 2);
-        EXPECT_EQ(f.game.field.Grid[11][12], f.game.field.Level + 13) << "the food ahead is still there";
+        EXPECT_EQ(f.field.FoodLeft, 2);
+        EXPECT_EQ(f.field.Grid[11][12], f.field.Level + 13) << "the food ahead is still there";
         EXPECT_EQ(Head(), (Cell{10, 12}));
-        EXPECT_EQ(f.game.field.GrowPending, growthBefore);
-        EXPECT_EQ(f.game.GetLives(0), 0);
-        EXPECT_EQ(f.game.GetPoints(0), 0) << "no food eaten, no bonus";
+        EXPECT_EQ(f.field.GrowPending, growthBefore);
+        EXPECT_EQ(f.GetLives(0), 0);
+        EXPECT_EQ(f.GetPoints(0), 0) << "no food eaten, no bonus";
         EXPECT_EQ(system.Count("sleep 300"), 0);
     }
 }
@@ -265,21 +265,21 @@ using GameTickEscapeHeld = GameTickCases<EscapeCase>;
 TEST_P(GameTickEscapeHeld, NothingMovesWhileEscapeIsHeld)
 {
     const EscapeCase &c = GetParam();
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
-    const CellGrid gridBefore = f.game.field.Grid;
-    f.keyDown(KeyUp);
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    const CellGrid gridBefore = f.field.Grid;
+    f.KeyDown(KeyUp);
     system.keysDown.insert(KeyEscape);
     TickAtClock(c.clock);
 
-    EXPECT_EQ(f.game.GameTime, c.clock);
+    EXPECT_EQ(f.GameTime, c.clock);
     EXPECT_EQ(Head(), (Cell{10, 12}));
-    EXPECT_TRUE(f.game.field.Grid == gridBefore);
+    EXPECT_TRUE(f.field.Grid == gridBefore);
     EXPECT_TRUE(sound.played.empty());
     EXPECT_EQ(system.log, Strings({"pump"}));
-    EXPECT_EQ(f.game.PendingKey, KeyUp) << "the turn is still to come";
-    EXPECT_EQ(f.game.GetLives(0), 3);
-    EXPECT_EQ(f.game.field.FoodLeft, 2);
-    EXPECT_EQ(f.game.Mode, ModePlay);
+    EXPECT_EQ(f.PendingKey, KeyUp) << "the turn is still to come";
+    EXPECT_EQ(f.GetLives(0), 3);
+    EXPECT_EQ(f.field.FoodLeft, 2);
+    EXPECT_EQ(f.Mode, ModePlay);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTick, GameTickEscapeHeld,
@@ -301,16 +301,16 @@ using GameTickFoodCountUp = GameTickCases<FoodCase>;
 TEST_P(GameTickFoodCountUp, CountsTheFoodOfTheLostAttemptWithAPauseEach)
 {
     const FoodCase &c = GetParam();
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}, {13, 'P'}, {30, 'P'}}));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}, {13, 'P'}, {30, 'P'}}));
     for (int i = 0; i < c.eaten; ++i)
         Step();
     ASSERT_EQ(sound.Count("eat async"), c.eaten);
     Forget();
     WatchPumps();
-    f.keyDown(KeyLeft); // bites the neck
+    f.KeyDown(KeyLeft); // bites the neck
     Step();
 
-    EXPECT_EQ(f.game.GetLives(0), 2);
+    EXPECT_EQ(f.GetLives(0), 2);
     EXPECT_EQ(system.Count("sleep 300"), c.eaten);
     const auto views = ViewsBeforePauses("sleep 300");
     std::vector<int32_t> shown;
@@ -320,8 +320,8 @@ TEST_P(GameTickFoodCountUp, CountsTheFoodOfTheLostAttemptWithAPauseEach)
         EXPECT_FALSE(view.timerOn) << "the game is stopped during the count-up";
     }
     EXPECT_EQ(shown, c.steps);
-    EXPECT_EQ(f.game.GetPoints(0), c.steps.empty() ? 0 : c.steps.back());
-    EXPECT_EQ(f.pointsLabel[0]->Caption(), QString::number(f.game.GetPoints(0)));
+    EXPECT_EQ(f.GetPoints(0), c.steps.empty() ? 0 : c.steps.back());
+    EXPECT_EQ(screen.points[0], QString::number(f.GetPoints(0)));
     EXPECT_EQ(system.TotalSleep(), 300 * c.eaten + 1200) << "count-up pauses, then the countdown";
 }
 
@@ -343,14 +343,14 @@ using GameTickExtraLife = GameTickCases<ExtraLifeCase>;
 TEST_P(GameTickExtraLife, ReachingAnExtraLifeScoreDuringTheFoodCountUpGivesALife)
 {
     const ExtraLifeCase &c = GetParam();
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}, {13, 'P'}, {30, 'P'}}));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}, {13, 'P'}, {30, 'P'}}));
     for (int i = 0; i < c.eaten; ++i)
         Step();
-    f.game.SetPoints(0, c.pointsBefore);
-    f.keyDown(KeyLeft);
+    f.SetPoints(0, c.pointsBefore);
+    f.KeyDown(KeyLeft);
     Step();
-    EXPECT_EQ(f.game.GetLives(0), c.livesAfter);
-    EXPECT_EQ(f.livesLabel[0]->Caption(), QString::number(c.livesAfter));
+    EXPECT_EQ(f.GetLives(0), c.livesAfter);
+    EXPECT_EQ(screen.lives[0], QString::number(c.livesAfter));
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTick, GameTickExtraLife,
@@ -382,12 +382,12 @@ using GameTickLevelCompleted = GameTickCases<LevelCase>;
 TEST_P(GameTickLevelCompleted, CountsTheTimeLeftThenStartsTheNextLevelForTheSamePlayer)
 {
     const LevelCase &c = GetParam();
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}}), 2);
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}}), 2);
     if (c.levelsDone != 0) {
-        f.game.SetLevelsDone(0, c.levelsDone);
-        f.game.StartLevel();
+        f.SetLevelsDone(0, c.levelsDone);
+        f.StartLevel();
     }
-    f.game.SetPoints(0, c.pointsBefore);
+    f.SetPoints(0, c.pointsBefore);
     Forget();
     WatchPumps();
     TickAtClock(c.clock);
@@ -402,18 +402,18 @@ TEST_P(GameTickLevelCompleted, CountsTheTimeLeftThenStartsTheNextLevelForTheSame
     EXPECT_EQ(shown, c.pauses);
     // The step's own pump, one per count-up step, nine in the countdown.
     EXPECT_EQ(system.Count("pump"), 1 + c.countUpSteps + 9);
-    EXPECT_EQ(f.game.GetPoints(0), c.pauses.back());
-    EXPECT_EQ(f.game.GetLives(0), c.livesAfter);
+    EXPECT_EQ(f.GetPoints(0), c.pauses.back());
+    EXPECT_EQ(f.GetLives(0), c.livesAfter);
 
-    EXPECT_EQ(f.game.CurrentPlayer, 0) << "the same player plays on";
-    EXPECT_EQ(f.game.GetLevelsDone(0), c.levelsDone + 1);
-    EXPECT_EQ(f.game.GetLevelsDone(1), 0);
-    EXPECT_EQ(f.game.GetPoints(1), 0);
-    EXPECT_EQ(f.game.GetLives(1), 3);
-    EXPECT_EQ(f.game.field.Level, (c.levelsDone + 1) % 5 + 1);
-    EXPECT_EQ(f.game.field.FoodLeft, 1) << "the next level comes with its food";
-    EXPECT_EQ(f.timer.Interval(), 100 - 5 * (c.levelsDone + 1));
-    EXPECT_TRUE(f.timer.Enabled());
+    EXPECT_EQ(f.CurrentPlayer, 0) << "the same player plays on";
+    EXPECT_EQ(f.GetLevelsDone(0), c.levelsDone + 1);
+    EXPECT_EQ(f.GetLevelsDone(1), 0);
+    EXPECT_EQ(f.GetPoints(1), 0);
+    EXPECT_EQ(f.GetLives(1), 3);
+    EXPECT_EQ(f.field.Level, (c.levelsDone + 1) % 5 + 1);
+    EXPECT_EQ(f.field.FoodLeft, 1) << "the next level comes with its food";
+    EXPECT_EQ(screen.interval, 100 - 5 * (c.levelsDone + 1));
+    EXPECT_TRUE(screen.timerOn);
     EXPECT_EQ(Head(), (Cell{10, 12}));
 }
 
@@ -431,16 +431,16 @@ INSTANTIATE_TEST_SUITE_P(
 // that cell, and the growth it earned goes to the next level's snake.
 TEST_F(GameTickTest, TheLastFoodEndsTheLevelBeforeTheSnakeEntersIt)
 {
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}}));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}}));
     WatchPumps();
     TickAtClock(9000);
     const auto views = ViewsBeforePauses("sleep 300");
     ASSERT_FALSE(views.empty());
     EXPECT_EQ(views.front().head, (Cell{10, 12}));
     EXPECT_EQ(int(views.front().lastFoodCell), 14) << "the food stays in its cell during the count-up";
-    EXPECT_EQ(f.game.GetLevelsDone(0), 1);
-    EXPECT_EQ(f.game.field.snake.Count(), 9);
-    EXPECT_EQ(f.game.field.GrowPending, 3);
+    EXPECT_EQ(f.GetLevelsDone(0), 1);
+    EXPECT_EQ(f.field.snake.Count(), 9);
+    EXPECT_EQ(f.field.GrowPending, 3);
 }
 
 // ---- Growth ----
@@ -458,26 +458,26 @@ using GameTickGrowth = GameTickCases<GrowthCase>;
 TEST_P(GameTickGrowth, GrowthOwedCarriesOverToTheNextAttempt)
 {
     const GrowthCase &c = GetParam();
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
     Step(); // eats: three moves keep the tail, this one included
-    ASSERT_EQ(f.game.field.snake.Count(), 10);
+    ASSERT_EQ(f.field.snake.Count(), 10);
     switch (c.end) {
     case GrowthCase::LifeLostToTheClock: TickAtClock(12000); break;
     case GrowthCase::LifeLostToABite:
-        f.keyDown(KeyLeft);
+        f.KeyDown(KeyLeft);
         Step();
         break;
     case GrowthCase::GameAbandoned:
-        f.keyDown(KeyEscape);
-        f.onNewGame();
+        f.KeyDown(KeyEscape);
+        f.NewGame();
         break;
     }
-    ASSERT_EQ(f.game.field.snake.Count(), 9) << "every attempt starts with 9 segments";
-    f.keyDown(KeyUp); // away from the food, onto bare floor
+    ASSERT_EQ(f.field.snake.Count(), 9) << "every attempt starts with 9 segments";
+    f.KeyDown(KeyUp); // away from the food, onto bare floor
     std::vector<int> lengths;
     for (int i = 0; i < 3; ++i) {
         Step();
-        lengths.push_back(f.game.field.snake.Count());
+        lengths.push_back(f.field.snake.Count());
     }
     EXPECT_EQ(lengths, c.lengths);
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/Snake.h"
+#include "platform/System.h"
+
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+// A clock that moves only when told (and by every sleep), a pump that runs
+// what the test scripts into it, and a record of what was asked.
+class FakeSystem : public System {
+public:
+    uint32_t now = 1000;
+    std::vector<std::string> log; // "sleep 300", "pump", "flush"
+    std::set<int> keysDown;
+    std::function<void()> onPump;
+
+    uint32_t TickCount() override { return now; }
+    void Sleep(int milliseconds) override;
+    void ProcessMessages() override;
+    bool KeyIsDown(int virtualKey) override { return keysDown.count(virtualKey) > 0; }
+    void DiscardQueuedKeys() override { log.push_back("flush"); }
+
+    int Count(const std::string &entry) const;
+    int TotalSleep() const;
+};
+
+// Sounds asked for, as "name sync" / "name async", name without folder or
+// ".wav".
+class SoundLog {
+public:
+    std::vector<std::string> played;
+    void Note(const QString &name, unsigned flags);
+    int Count(const std::string &entry) const;
+};
+
+// A folder of data files: plain synthetic tile sheets (every tile one solid
+// colour, so a pixel tells which tile was copied), small texts and levels.
+class FixtureDir {
+public:
+    FixtureDir();
+    QString Path() const { return dir_.path() + QLatin1Char('/'); }
+    QString File(const QString &name) const { return Path() + name; }
+    void Write(const QString &name, const QByteArray &bytes) const;
+    void WriteLines(const QString &name, const QStringList &lines) const; // CR LF
+    void Remove(const QString &name) const;
+    // A level of floor with the given rows laid over its top-left corner.
+    void WriteLevel(int number, const QStringList &rows) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// `count` copies of one line.
+QStringList RepeatedLines(int count, const QString &line);
+// Every segment of a snake, head first.
+std::vector<Segment> SegmentsOf(const Snake &snake);
+
+// The colour of each synthetic tile.
+QRgb SnakeTileColor(int tile);
+QRgb Snake2TileColor(int tile);
+QRgb TerrainTileColor(int tile);
+QRgb RetroTileColor(int x, int y);

@@ -76,6 +76,25 @@ TEST_F(Window, ScorePanelLabelsSitAtTheirAnchorsWithTheirColours)
     }
 }
 
+// The game's values reach the score panel; right-aligned values keep their
+// right edge as they grow.
+TEST_F(Window, TheScorePanelShowsThePlayersValues)
+{
+    MainWindow &f = MakeWindow();
+    f.game.SetPoints(0, 1234);
+    f.game.SetPoints(1, -5);
+    f.game.SetLives(0, 3);
+    f.game.SetLives(1, 5);
+    f.game.SetTime(12345);
+    EXPECT_EQ(f.pointsLabel[0]->Caption(), QStringLiteral("1234"));
+    EXPECT_EQ(f.pointsLabel[1]->Caption(), QStringLiteral("-5"));
+    EXPECT_EQ(f.livesLabel[0]->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(f.livesLabel[1]->Caption(), QStringLiteral("5"));
+    EXPECT_EQ(f.timeLabel->Caption(), QStringLiteral("9999"));
+    EXPECT_EQ(f.pointsLabel[0]->geometry().right() + 1, 105);
+    EXPECT_EQ(f.pointsLabel[1]->geometry().right() + 1, 601);
+}
+
 TEST_F(Window, MenusCarryTheirCaptionsAndMarks)
 {
     MainWindow &f = MakeWindow();

@@ -21,6 +21,14 @@ Game &GameTest::Open(const QStringList &field, int players)
 {
     for (int n = 1; n <= 5; ++n)
         dir.WriteLevel(n, field);
+    Game &opened = MakeGame();
+    if (players == 2)
+        opened.ChoosePlayers(2);
+    return opened;
+}
+
+Game &GameTest::MakeGame()
+{
     game = std::make_unique<Game>(screen);
     screen.game = game.get();
     // What the window does at start-up.
@@ -38,8 +46,6 @@ Game &GameTest::Open(const QStringList &field, int players)
     game->IntroTicks = -1;
     game->SetMode(0);
     RandSeed(7);
-    if (players == 2)
-        game->ChoosePlayers(2);
     return *game;
 }
 

@@ -15,8 +15,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes the same field into every level file and opens the game on its
-    // intro, as the window does at start-up, with one or two players chosen.
+    // Opens the game on its intro, as the window does at start-up.
+    Game &MakeGame();
+    // Writes the same field into every level file and opens the game, with
+    // one or two players chosen.
     Game &Open(const QStringList &field, int players = 1);
     // The same, then starts a game and forgets what the start logged.
     Game &StartGame(const QStringList &field, int players = 1);

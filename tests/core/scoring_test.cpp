@@ -1,5 +1,5 @@
 #include "game/Scoring.h"
-#include "support/Fixture.h"
+#include "support/CoreGame.h"
 
 #include <gtest/gtest.h>
 
@@ -56,47 +56,44 @@ TEST(LevelSpeed, ClockStartAndIntervalFollowTheCompletedLevels)
     }
 }
 
-class PlayerState : public WindowTest {};
+class PlayerState : public GameTest {};
 
 TEST_F(PlayerState, TheClockLabelStopsAt9999WhileTheClockKeepsItsValue)
 {
-    MainWindow &f = MakeWindow();
+    Game &f = MakeGame();
     for (const auto &[value, shown] : {std::pair{9999, "9999"}, {10000, "9999"}, {12345, "9999"}, {42, "42"}}) {
-        f.game.SetTime(value);
-        EXPECT_EQ(f.game.GameTime, value);
-        EXPECT_EQ(f.timeLabel->Caption(), QString::fromLatin1(shown));
+        f.SetTime(value);
+        EXPECT_EQ(f.GameTime, value);
+        EXPECT_EQ(screen.time, QString::fromLatin1(shown));
     }
 }
 
 TEST_F(PlayerState, SettersShowPointsAndLivesInThePlayersLabels)
 {
-    MainWindow &f = MakeWindow();
-    f.game.SetPoints(0, 1234);
-    f.game.SetPoints(1, -5);
-    f.game.SetLives(0, 3);
-    f.game.SetLives(1, 5);
-    EXPECT_EQ(f.pointsLabel[0]->Caption(), QStringLiteral("1234"));
-    EXPECT_EQ(f.pointsLabel[1]->Caption(), QStringLiteral("-5"));
-    EXPECT_EQ(f.livesLabel[0]->Caption(), QStringLiteral("3"));
-    EXPECT_EQ(f.livesLabel[1]->Caption(), QStringLiteral("5"));
-    // Right-aligned values keep their right edge.
-    EXPECT_EQ(f.pointsLabel[0]->geometry().right() + 1, 105);
-    EXPECT_EQ(f.pointsLabel[1]->geometry().right() + 1, 601);
-    EXPECT_EQ(f.game.GetPoints(0), 1234);
-    EXPECT_EQ(f.game.GetLives(1), 5);
+    Game &f = MakeGame();
+    f.SetPoints(0, 1234);
+    f.SetPoints(1, -5);
+    f.SetLives(0, 3);
+    f.SetLives(1, 5);
+    EXPECT_EQ(screen.points[0], QStringLiteral("1234"));
+    EXPECT_EQ(screen.points[1], QStringLiteral("-5"));
+    EXPECT_EQ(screen.lives[0], QStringLiteral("3"));
+    EXPECT_EQ(screen.lives[1], QStringLiteral("5"));
+    EXPECT_EQ(f.GetPoints(0), 1234);
+    EXPECT_EQ(f.GetLives(1), 5);
 }
 
 TEST_F(PlayerState, CountUpStepsGiveTheCurrentPlayerALifeWhenPassingAScore)
 {
-    MainWindow &f = MakeWindow();
-    f.game.CurrentPlayer = 1;
-    f.game.SetLives(1, 2);
-    f.game.SetPoints(1, 79990);
-    f.game.CountUpTo(80000);
-    EXPECT_EQ(f.game.GetLives(1), 3);
-    f.game.CountUpTo(80100);
-    EXPECT_EQ(f.game.GetLives(1), 3);
-    f.game.CountUpTo(160000); // passes two scores in one step: one life
-    EXPECT_EQ(f.game.GetLives(1), 4);
-    EXPECT_EQ(f.game.GetLives(0), 0);
+    Game &f = MakeGame();
+    f.CurrentPlayer = 1;
+    f.SetLives(1, 2);
+    f.SetPoints(1, 79990);
+    f.CountUpTo(80000);
+    EXPECT_EQ(f.GetLives(1), 3);
+    f.CountUpTo(80100);
+    EXPECT_EQ(f.GetLives(1), 3);
+    f.CountUpTo(160000); // passes two scores in one step: one life
+    EXPECT_EQ(f.GetLives(1), 4);
+    EXPECT_EQ(f.GetLives(0), 0);
 }

@@ -1,17 +1,16 @@
-#include "support/Fixture.h"
+#include "support/CoreGame.h"
 
 #include <gtest/gtest.h>
 
 // Small level files written into the fixture folder; each test loads level 1
 // unless it says otherwise.
-class LevelLoading : public WindowTest {
+class LevelLoading : public GameTest {
 protected:
     void load(int levelsDone = 0)
     {
-        window->game.SetLevelsDone(window->game.CurrentPlayer, levelsDone);
-        window->game.LoadLevel();
+        EXPECT_NO_THROW(game->field.LoadLevel(levelsDone));
     }
-    CellCode at(int x, int y) const { return window->game.field.Grid[x][y]; }
+    CellCode at(int x, int y) const { return game->field.Grid[x][y]; }
 };
 
 struct ShapeCase {
@@ -43,7 +42,7 @@ TEST_F(LevelLoading, EdgesAndCornersTakeTheirShapeFromTheirNeighbours)
         {"* at the bottom border", {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                                     "", "", "", " 0", "*"}, 0, 24, 102},
     };
-    MakeWindow();
+    MakeGame();
     for (const ShapeCase &c : cases) {
         dir.WriteLevel(1, c.rows);
         load();
@@ -55,7 +54,7 @@ TEST_F(LevelLoading, BlocksAreMostlyTheCommonOneAndSometimesARareOne)
 {
     QStringList rows(25, QString(37, QLatin1Char('0')));
     dir.WriteLevel(1, rows);
-    MakeWindow();
+    MakeGame();
     load();
     std::map<int, int> seen;
     for (int x = 0; x < 37; ++x) {
@@ -72,81 +71,80 @@ TEST_F(LevelLoading, BlocksAreMostlyTheCommonOneAndSometimesARareOne)
 
 TEST_F(LevelLoading, FoodIsCodedByLevelAndCounted)
 {
-    MakeWindow();
+    MakeGame();
     dir.WriteLevel(1, {"PP P", "   S"});
     dir.WriteLevel(5, {"P"});
     load(0);
-    EXPECT_EQ(window->game.field.Level, 1);
+    EXPECT_EQ(game->field.Level, 1);
     EXPECT_EQ(int(at(0, 0)), 14);
-    EXPECT_EQ(window->game.field.FoodTotal, 3);
-    EXPECT_EQ(window->game.field.FoodLeft, 3);
+    EXPECT_EQ(game->field.FoodTotal, 3);
+    EXPECT_EQ(game->field.FoodLeft, 3);
     load(4);
-    EXPECT_EQ(window->game.field.Level, 5);
+    EXPECT_EQ(game->field.Level, 5);
     EXPECT_EQ(int(at(0, 0)), 18);
-    EXPECT_EQ(window->game.field.FoodTotal, 1);
+    EXPECT_EQ(game->field.FoodTotal, 1);
     load(5); // five levels done: level 1 again
-    EXPECT_EQ(window->game.field.Level, 1);
-    EXPECT_EQ(window->game.field.FoodTotal, 3);
+    EXPECT_EQ(game->field.Level, 1);
+    EXPECT_EQ(game->field.FoodTotal, 3);
 }
 
 TEST_F(LevelLoading, TheStartCellIsTheLastSInScanOrderAndBecomesFloor)
 {
-    MakeWindow();
+    MakeGame();
     dir.WriteLevel(1, {"", "          S", "", "          S     S", "               S"});
     load();
-    EXPECT_EQ(window->game.field.StartX, 16);
-    EXPECT_EQ(window->game.field.StartY, 3);
+    EXPECT_EQ(game->field.StartX, 16);
+    EXPECT_EQ(game->field.StartY, 3);
     for (const auto &[x, y] : {std::pair{10, 1}, {10, 3}, {16, 3}, {15, 4}})
         EXPECT_EQ(at(x, y), CellEmpty);
-    EXPECT_EQ(window->game.field.LevelMap[16][3], ' ');
+    EXPECT_EQ(game->field.LevelMap[16][3], ' ');
     // A level without "S" keeps the previous start; without "P" no food.
     dir.WriteLevel(1, {"0"});
     load();
-    EXPECT_EQ(window->game.field.StartX, 16);
-    EXPECT_EQ(window->game.field.StartY, 3);
-    EXPECT_EQ(window->game.field.FoodTotal, 0);
-    EXPECT_EQ(window->game.field.FoodLeft, 0);
+    EXPECT_EQ(game->field.StartX, 16);
+    EXPECT_EQ(game->field.StartY, 3);
+    EXPECT_EQ(game->field.FoodTotal, 0);
+    EXPECT_EQ(game->field.FoodLeft, 0);
 }
 
 // A missing, short or odd level file is never reported: what it cannot give
 // comes from the previous level.
 TEST_F(LevelLoading, MissingShortLongAndOddFilesFallBackQuietly)
 {
-    MakeWindow();
+    MakeGame();
     dir.WriteLevel(1, {"0000", "P  S"});
     load();
     dir.Remove(QStringLiteral("L1.txt"));
     load();
     EXPECT_GE(int(at(0, 0)), 113);
     EXPECT_EQ(int(at(0, 1)), 14);
-    EXPECT_EQ(window->game.field.FoodTotal, 1);
-    EXPECT_EQ(window->game.field.StartX, 3);
+    EXPECT_EQ(game->field.FoodTotal, 1);
+    EXPECT_EQ(game->field.StartX, 3);
 
     // Two lines: only the first two rows change; "x" has no meaning and
     // keeps the cell's code.
-    window->game.field.Grid[4][0] = 42;
+    game->field.Grid[4][0] = 42;
     dir.WriteLines(QStringLiteral("L1.txt"), {QStringLiteral("    x"), QStringLiteral("  P")});
     load();
     EXPECT_EQ(at(0, 0), CellEmpty);
     EXPECT_EQ(int(at(4, 0)), 42);
     EXPECT_EQ(int(at(2, 1)), 14);
     EXPECT_EQ(at(0, 1), CellEmpty) << "the short line's missing columns are floor";
-    EXPECT_EQ(window->game.field.FoodTotal, 1);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(game->field.FoodTotal, 1);
 
     // Long lines and lines after the 25th change nothing.
     QStringList lines(25, QString(37, QLatin1Char(' ')) + QStringLiteral("PPPP"));
     lines << QString(37, QLatin1Char('P')) << QString(37, QLatin1Char('P'));
     dir.WriteLines(QStringLiteral("L1.txt"), lines);
     load();
-    EXPECT_EQ(window->game.field.FoodTotal, 0);
+    EXPECT_EQ(game->field.FoodTotal, 0);
 }
 
 TEST_F(LevelLoading, EveryCellIsDrawn)
 {
-    MakeWindow();
-    window->drawing.PlayBitmap.canvas().BrushColor = clFuchsia;
-    window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
+    MakeGame();
+    screen.drawing.PlayBitmap.canvas().BrushColor = clFuchsia;
+    screen.drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
     dir.WriteLevel(1, {"P"});
     load();
     EXPECT_EQ(PlayPixel(0, 0), SnakeTileColor(14));

@@ -1,5 +1,5 @@
 #include "model/Snake.h"
-#include "support/Fixture.h"
+#include "support/CoreGame.h"
 #include "model/SnakeCoding.h"
 #include "platform/Errors.h"
 

@@ -1,43 +1,43 @@
-#include "support/Fixture.h"
+#include "support/CoreGame.h"
 
 #include "model/SnakeCoding.h"
 
 #include <gtest/gtest.h>
 
-class SnakeMoves : public WindowTest {
+class SnakeMoves : public GameTest {
 protected:
     // Loads level 1 from rows and places the snake on its start cell.
     void place(const QStringList &rows)
     {
         dir.WriteLevel(1, rows);
-        window->game.LoadLevel();
-        window->game.field.InitSnake();
+        game->field.LoadLevel(0);
+        game->field.InitSnake();
     }
     void putHead(int x, int y, Direction d)
     {
         Segment head;
-        window->game.field.snake.Head(head);
+        game->field.snake.Head(head);
         head.X = x;
         head.Y = y;
         head.Direction = d;
-        window->game.field.snake.PutHead(head);
+        game->field.snake.PutHead(head);
     }
-    CellCode at(int x, int y) const { return window->game.field.Grid[x][y]; }
+    CellCode at(int x, int y) const { return game->field.Grid[x][y]; }
 };
 
 TEST_F(SnakeMoves, ThePlacedSnakeRunsLeftFromTheStartAndShowsOnlyWhenDrawn)
 {
-    MakeWindow();
+    MakeGame();
     place({"", "", "            S"});
-    ASSERT_EQ(window->game.field.snake.Count(), 9);
+    ASSERT_EQ(game->field.snake.Count(), 9);
     Segment head, tail;
-    window->game.field.snake.Head(head);
-    window->game.field.snake.Tail(tail);
+    game->field.snake.Head(head);
+    game->field.snake.Tail(tail);
     EXPECT_EQ(head.X, 12);
     EXPECT_EQ(tail.X, 4);
     EXPECT_EQ(tail.Y, 2);
     EXPECT_EQ(at(12, 2), CellEmpty);
-    window->game.field.DrawSnake();
+    game->field.DrawSnake();
     EXPECT_EQ(int(at(12, 2)), 1);
     EXPECT_EQ(int(at(8, 2)), 8);
     EXPECT_EQ(int(at(4, 2)), 4);
@@ -52,7 +52,7 @@ struct ProbeCase {
 
 TEST_F(SnakeMoves, ProbeClassifiesTheCellAhead)
 {
-    MakeWindow();
+    MakeGame();
     place({"", "", "", "          S"});
     const ProbeCase cases[] = {
         {"edge outline", 100, prWall}, {"edge outline", 111, prWall}, {"floor", CellEmpty, prFree},
@@ -62,17 +62,17 @@ TEST_F(SnakeMoves, ProbeClassifiesTheCellAhead)
         {"head", 0, prBody},           {"body", 13, prBody},
     };
     for (const ProbeCase &c : cases) {
-        window->game.field.Grid[11][3] = c.ahead;
-        EXPECT_EQ(window->game.field.Probe(dirRight), c.result) << c.what << " " << int(c.ahead);
+        game->field.Grid[11][3] = c.ahead;
+        EXPECT_EQ(game->field.Probe(dirRight), c.result) << c.what << " " << int(c.ahead);
     }
-    window->game.field.DrawSnake();
-    EXPECT_EQ(window->game.field.Probe(dirLeft), prBody) << "the neck";
+    game->field.DrawSnake();
+    EXPECT_EQ(game->field.Probe(dirLeft), prBody) << "the neck";
 }
 
 // At the border the answer is the edge, whatever the grid holds.
 TEST_F(SnakeMoves, ProbeAtTheBorderAnswersEdgeWithoutReadingTheGrid)
 {
-    MakeWindow();
+    MakeGame();
     place({"", "", "", "          S"});
     const struct {
         int x, y;
@@ -80,36 +80,36 @@ TEST_F(SnakeMoves, ProbeAtTheBorderAnswersEdgeWithoutReadingTheGrid)
     } borders[] = {{0, 5, dirLeft}, {36, 5, dirRight}, {5, 0, dirUp}, {5, 24, dirDown}};
     for (const auto &b : borders) {
         putHead(b.x, b.y, b.d);
-        EXPECT_EQ(window->game.field.Probe(b.d), prEdge);
+        EXPECT_EQ(game->field.Probe(b.d), prEdge);
     }
 }
 
 TEST_F(SnakeMoves, TheTailsCellIsBody)
 {
-    MakeWindow();
+    MakeGame();
     // A snake coiled so that its head faces its own tail.
     place({"", "", "", "          S"});
-    window->game.field.DrawSnake();
+    game->field.DrawSnake();
     putHead(2, 2, dirDown);
-    window->game.field.Grid[2][3] = 4;
-    EXPECT_EQ(window->game.field.Probe(dirDown), prBody);
+    game->field.Grid[2][3] = 4;
+    EXPECT_EQ(game->field.Probe(dirDown), prBody);
 }
 
 TEST_F(SnakeMoves, PendingGrowthKeepsTheTailForThreeMovesThenTheTailCellEmpties)
 {
-    MakeWindow();
+    MakeGame();
     place({"", "", "", "          S"});
-    window->game.field.DrawSnake();
-    window->game.field.GrowPending = 3;
+    game->field.DrawSnake();
+    game->field.GrowPending = 3;
     for (int move = 1; move <= 3; ++move) {
-        window->game.field.MoveSnake();
-        EXPECT_EQ(window->game.field.snake.Count(), 9 + move);
+        game->field.MoveSnake();
+        EXPECT_EQ(game->field.snake.Count(), 9 + move);
         EXPECT_EQ(int(at(2, 3)), 4) << "the tail stays";
     }
-    EXPECT_EQ(window->game.field.GrowPending, 0);
-    window->game.field.Grid[2][3] = 4;
-    window->game.field.MoveSnake();
-    EXPECT_EQ(window->game.field.snake.Count(), 12);
+    EXPECT_EQ(game->field.GrowPending, 0);
+    game->field.Grid[2][3] = 4;
+    game->field.MoveSnake();
+    EXPECT_EQ(game->field.snake.Count(), 12);
     EXPECT_EQ(at(2, 3), CellEmpty);
     EXPECT_EQ(PlayPixel(2, 3), TerrainTileColor(12));
     EXPECT_EQ(int(at(14, 3)), 1) << "the head moved three plus one cells";
@@ -117,52 +117,52 @@ TEST_F(SnakeMoves, PendingGrowthKeepsTheTailForThreeMovesThenTheTailCellEmpties)
 
 TEST_F(SnakeMoves, GrowthStillPendingAppliesToTheNextSnakePlaced)
 {
-    MakeWindow();
-    window->game.field.GrowPending = 2;
+    MakeGame();
+    game->field.GrowPending = 2;
     place({"", "", "", "          S"});
-    window->game.field.MoveSnake();
-    window->game.field.MoveSnake();
-    window->game.field.MoveSnake();
-    EXPECT_EQ(window->game.field.snake.Count(), 11);
+    game->field.MoveSnake();
+    game->field.MoveSnake();
+    game->field.MoveSnake();
+    EXPECT_EQ(game->field.snake.Count(), 11);
 }
 
 TEST_F(SnakeMoves, ABiteLeavesTheHeadsCodeOnTheBittenCell)
 {
-    MakeWindow();
+    MakeGame();
     place({"", "", "", "          S"});
-    window->game.field.DrawSnake();
-    window->game.field.snake.SetHeadDirection(dirLeft); // back into the neck
-    window->game.field.MoveSnake();
+    game->field.DrawSnake();
+    game->field.snake.SetHeadDirection(dirLeft); // back into the neck
+    game->field.MoveSnake();
     EXPECT_EQ(int(at(9, 3)), 0) << "head moving left";
     EXPECT_EQ(PlayPixel(9, 3), SnakeTileColor(0));
 }
 
 TEST_F(SnakeMoves, TheCellTheTailLeavesBecomesFloorWhateverItHeld)
 {
-    MakeWindow();
+    MakeGame();
     dir.WriteLevel(1, {"", "", "", "  P       S"});
-    window->game.LoadLevel();
-    window->game.field.InitSnake();
-    window->game.field.DrawSnake();
-    window->game.field.MoveSnake();
+    game->field.LoadLevel(0);
+    game->field.InitSnake();
+    game->field.DrawSnake();
+    game->field.MoveSnake();
     EXPECT_EQ(at(2, 3), CellEmpty);
-    EXPECT_EQ(window->game.field.FoodLeft, 1) << "food under the first snake is counted but never eaten";
+    EXPECT_EQ(game->field.FoodLeft, 1) << "food under the first snake is counted but never eaten";
 }
 
 // A start cell near the left border leaves part of the snake off the field:
 // those segments are neither coded nor drawn, and play goes on.
 TEST_F(SnakeMoves, AStartNearTheLeftBorderKeepsEverythingOnTheField)
 {
-    MakeWindow();
+    MakeGame();
     place({"", "", "", "  S"});
-    window->game.field.DrawSnake();
+    game->field.DrawSnake();
     EXPECT_EQ(int(at(2, 3)), 1);
     EXPECT_EQ(int(at(0, 3)), 8);
     for (int i = 0; i < 12; ++i)
-        window->game.field.MoveSnake();
-    EXPECT_EQ(window->game.field.snake.Count(), 9);
+        game->field.MoveSnake();
+    EXPECT_EQ(game->field.snake.Count(), 9);
     Segment tail;
-    window->game.field.snake.Tail(tail);
+    game->field.snake.Tail(tail);
     EXPECT_EQ(tail.X, 6);
     EXPECT_EQ(at(5, 3), CellEmpty);
     EXPECT_EQ(int(at(6, 3)), 4);
@@ -170,12 +170,12 @@ TEST_F(SnakeMoves, AStartNearTheLeftBorderKeepsEverythingOnTheField)
 
 TEST_F(SnakeMoves, ATwoSegmentSnakeDrawsTailThenHead)
 {
-    MakeWindow();
+    MakeGame();
     place({"", "", "", "          S"});
-    window->game.field.snake.Clear();
-    window->game.field.snake.Insert(0, {6, 6, dirRight});
-    window->game.field.snake.Insert(0, {7, 6, dirRight});
-    window->game.field.DrawSnake();
+    game->field.snake.Clear();
+    game->field.snake.Insert(0, {6, 6, dirRight});
+    game->field.snake.Insert(0, {7, 6, dirRight});
+    game->field.DrawSnake();
     EXPECT_EQ(int(at(7, 6)), 1);
     EXPECT_EQ(int(at(6, 6)), 4);
 }

@@ -4,20 +4,20 @@
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 
-void GameTest::SetUp()
+void GameFixture::SetUp()
 {
     SetSystemForTests(&system);
     SetAppDirForTests(dir.Path());
 }
 
-void GameTest::TearDown()
+void GameFixture::TearDown()
 {
     game.reset();
     SetAppDirForTests(QString());
     SetSystemForTests(nullptr);
 }
 
-Game &GameTest::Open(const QStringList &field, int players)
+Game &GameFixture::Open(const QStringList &field, int players)
 {
     for (int n = 1; n <= 5; ++n)
         dir.WriteLevel(n, field);
@@ -27,7 +27,7 @@ Game &GameTest::Open(const QStringList &field, int players)
     return opened;
 }
 
-Game &GameTest::MakeGame()
+Game &GameFixture::MakeGame()
 {
     game = std::make_unique<Game>(screen);
     screen.game = game.get();
@@ -49,40 +49,7 @@ Game &GameTest::MakeGame()
     return *game;
 }
 
-Game &GameTest::StartGame(const QStringList &field, int players)
-{
-    Game &g = Open(field, players);
-    g.NewGame();
-    Forget();
-    return g;
-}
-
-void GameTest::Forget()
-{
-    system.log.clear();
-    sound.played.clear();
-}
-
-void GameTest::Step()
-{
-    system.now += static_cast<uint32_t>(screen.interval);
-    game->OnTimer();
-}
-
-void GameTest::TickAtClock(int32_t clock)
-{
-    system.now = game->StartTick + static_cast<uint32_t>(clock - game->TimeBase) * 10u;
-    game->OnTimer();
-}
-
-Cell GameTest::Head() const
-{
-    Segment head;
-    game->field.snake.Head(head);
-    return {head.X, head.Y};
-}
-
-QRgb GameTest::PlayPixel(int x, int y) const
+QRgb GameFixture::PlayPixel(int x, int y) const
 {
     return screen.drawing.PlayBitmap.Image().pixel(16 * x + 8, 16 * y + 8) | 0xFF000000u;
 }

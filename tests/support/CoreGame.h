@@ -2,7 +2,7 @@
 
 #include "support/CoreFixture.h"
 #include "support/FakeScreen.h"
-#include "support/Levels.h"
+#include "support/GamePlay.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 // A game on a fake screen and the fake desktop, with a data folder of its
 // own: no window and no widget anywhere.
-class GameTest : public ::testing::Test {
+class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -20,16 +20,10 @@ protected:
     // Writes the same field into every level file and opens the game, with
     // one or two players chosen.
     Game &Open(const QStringList &field, int players = 1);
-    // The same, then starts a game and forgets what the start logged.
-    Game &StartGame(const QStringList &field, int players = 1);
-    void Forget();
-    // One timer event, a timer interval after the previous one.
-    void Step();
-    // One timer event at the moment the clock reads `clock`.
-    void TickAtClock(int32_t clock);
-    // The current player runs out of time: a life lost, no food eaten.
-    void RunOutOfTime() { TickAtClock(10000); }
-    Cell Head() const;
+    const Game &PlayedGame() const { return *game; }
+    void StartNewGame() { game->NewGame(); }
+    int TimerInterval() const { return screen.interval; }
+    void FireTimer() { game->OnTimer(); }
     // The colour at the centre of playfield cell (x, y).
     QRgb PlayPixel(int x, int y) const;
 
@@ -39,3 +33,5 @@ protected:
     FakeScreen screen{sound};
     std::unique_ptr<Game> game;
 };
+
+using GameTest = GamePlay<GameFixture>;

@@ -232,3 +232,13 @@ TEST_F(Window, QuitAndF10CloseTheWindow)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->timer.Enabled());
 }
+
+TEST_F(Window, StartingWithoutAScoresFileReportsItAndStillOpens)
+{
+    dir.Remove(QStringLiteral("scores.txt"));
+    MakeWindow();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(dir.File(QStringLiteral("scores.txt")))) << errors[0].toStdString();
+    EXPECT_EQ(window->game.Mode, 0);
+    EXPECT_TRUE(window->introPanel->isVisible());
+}

@@ -1,4 +1,4 @@
-#include "support/Fixture.h"
+#include "support/CoreGame.h"
 
 #include "halloffame/ScoreTable.h"
 #include "platform/Errors.h"
@@ -51,10 +51,10 @@ QByteArray readBytes(const QString &path)
 }
 
 // The message of the error that loading the scores raises, empty if none.
-QString loadError(MainWindow &window)
+QString loadError(Game &game)
 {
     try {
-        window.game.LoadScores();
+        game.LoadScores();
     } catch (const PlatformError &error) {
         return QString::fromStdString(error.what());
     }
@@ -176,11 +176,11 @@ TEST(HallOfFameSort, ANewScoreGoesBelowEqualScoresAndTheLowestEndsInTheWorkSlot)
 
 // ---- Loading, saving, inserting ----
 
-class HallOfFameFile : public WindowTest {};
+class HallOfFameFile : public GameTest {};
 
 TEST_F(HallOfFameFile, LoadReadsNameAndPointsOfEachOfTheFirstTenLines)
 {
-    MakeWindow();
+    MakeGame();
     const QStringList lines = {
         "Alice=900",
         "a=b=800",          // the points follow the last "="
@@ -217,23 +217,22 @@ TEST_F(HallOfFameFile, LoadReadsNameAndPointsOfEachOfTheFirstTenLines)
         QByteArray bytes;
         for (const QString &line : lines)
             bytes += EncodeWindows1252(line) + separator;
-        window->onResetScores(); // every slot known before the load
+        game->ResetScores(); // every slot known before the load
         dir.Write("scores.txt", bytes);
-        Canvas &intro = window->introView->canvas();
+        Canvas &intro = screen.introPicture.canvas();
         intro.BrushColor = 0x030201;
         intro.FillRect(QRect(0, 0, 576, 464));
-        EXPECT_EQ(loadError(*window), QString()) << "line break " << separator.toHex().toStdString();
-        EXPECT_EQ(window->introView->Picture().pixel(32, 224) | 0xFF000000u, qRgb(0xE4, 0xC0, 0x68))
+        EXPECT_EQ(loadError(*game), QString()) << "line break " << separator.toHex().toStdString();
+        EXPECT_EQ(screen.introPicture.Image().pixel(32, 224) | 0xFF000000u, qRgb(0xE4, 0xC0, 0x68))
             << "the page text is drawn again";
         for (int k = 0; k < 10; ++k)
-            expectSlot(window->game.hallOfFame[k], expected[k].name, expected[k].points, expected[k].line, k);
+            expectSlot(game->hallOfFame[k], expected[k].name, expected[k].points, expected[k].line, k);
     }
-    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
 {
-    MakeWindow();
+    MakeGame();
     std::vector<Entry> fresh;
     for (int k = 0; k < 10; ++k)
         fresh.push_back({QStringLiteral("New%1").arg(k), 900 - 10 * k});
@@ -265,12 +264,12 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         dir.WriteLines("scores.txt", fileLines(old));
-        ASSERT_EQ(loadError(*window), QString());
+        ASSERT_EQ(loadError(*game), QString());
         c.write();
-        const QString message = loadError(*window);
+        const QString message = loadError(*game);
         EXPECT_TRUE(message.contains(dir.File("scores.txt"))) << message.toStdString();
         for (int k = 0; k < 10; ++k) {
-            const Score &slot = window->game.hallOfFame[k];
+            const Score &slot = game->hallOfFame[k];
             if (k < c.loaded) {
                 expectSlot(slot, fresh[k].name, fresh[k].points, ScoreLine(k + 1, fresh[k].name, fresh[k].points), k);
             } else if (k == c.loaded && c.failingSlot) {
@@ -286,42 +285,32 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
     }
 }
 
-TEST_F(HallOfFameFile, StartingWithoutAScoresFileReportsItAndStillOpens)
-{
-    dir.Remove("scores.txt");
-    MakeWindow();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt"))) << errors[0].toStdString();
-    EXPECT_EQ(window->game.Mode, 0);
-    EXPECT_TRUE(window->introPanel->isVisible());
-}
-
 TEST_F(HallOfFameFile, SaveWritesTenNameEqualsPointsLinesAndReadsBack)
 {
-    MakeWindow();
+    MakeGame();
     const std::vector<Entry> table = {{"Alice", 900}, {"a=b", 800},      {"", 700},  {QString::fromUtf8("Zoë"), 500},
                                       {"Big", 2147483647}, {"Zero", 0}, {"Neg", -5}, {"Min", -2147483647 - 1},
                                       {"ABCDEFGHIJ", 3},   {"Last", -6}};
     for (int k = 0; k < 10; ++k)
-        window->game.hallOfFame[k] = {table[k].name, table[k].points, QString()};
-    window->game.hallOfFame[10] = {"Work", 12345, QString()}; // never saved
-    window->game.hallOfFame.SaveScores();
+        game->hallOfFame[k] = {table[k].name, table[k].points, QString()};
+    game->hallOfFame[10] = {"Work", 12345, QString()}; // never saved
+    game->hallOfFame.SaveScores();
     const QByteArray expected = "Alice=900\r\na=b=800\r\n=700\r\nZo\xEB=500\r\nBig=2147483647\r\nZero=0\r\n"
                                 "Neg=-5\r\nMin=-2147483648\r\nABCDEFGHIJ=3\r\nLast=-6\r\n";
     EXPECT_EQ(readBytes(dir.File("scores.txt")), expected);
 
-    window->onResetScores();
+    game->ResetScores();
     dir.Write("scores.txt", expected);
-    ASSERT_EQ(loadError(*window), QString());
+    ASSERT_EQ(loadError(*game), QString());
     for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(window->game.hallOfFame[k].Name, table[k].name) << k;
-        EXPECT_EQ(window->game.hallOfFame[k].Points, table[k].points) << k;
+        EXPECT_EQ(game->hallOfFame[k].Name, table[k].name) << k;
+        EXPECT_EQ(game->hallOfFame[k].Points, table[k].points) << k;
     }
 }
 
 TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
 {
-    MakeWindow();
+    MakeGame();
     struct Case {
         const char *what;
         int resource;
@@ -334,7 +323,7 @@ TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
     const QByteArray before = readBytes(dir.File("scores.txt"));
     const QStringList filesBefore = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (int k = 0; k < 10; ++k)
-        window->game.hallOfFame[k] = {QStringLiteral("Someone%1").arg(k), 123456 - k, QString()};
+        game->hallOfFame[k] = {QStringLiteral("Someone%1").arg(k), 123456 - k, QString()};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QString message;
@@ -344,7 +333,7 @@ TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
             limited = !canWriteAFile(dir.File("probe.bin"));
             if (limited) {
                 try {
-                    window->game.hallOfFame.SaveScores();
+                    game->hallOfFame.SaveScores();
                 } catch (const PlatformError &error) {
                     message = QString::fromStdString(error.what());
                 }
@@ -365,43 +354,43 @@ TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
 
 TEST_F(HallOfFameFile, InsertingAfterAResetPutsTheNameBelowTheEqualScoreAndDropsTheLast)
 {
-    MakeWindow();
+    MakeGame();
     dir.WriteLines("scores.txt", {"Other=1", "Other=1", "Other=1", "Other=1", "Other=1", "Other=1", "Other=1",
                                   "Other=1", "Other=1", "Other=1"});
-    window->onResetScores();
-    window->game.InsertScore("Bob", 4000);
+    game->ResetScores();
+    game->InsertScore("Bob", 4000);
 
     std::vector<Entry> expected = resetTable();
     expected[7] = {"Bob", 4000};
     expected[8] = {"Nagix", 3000};
     expected[9] = {"Nagix", 2000};
     for (int k = 0; k < 10; ++k)
-        expectSlot(window->game.hallOfFame[k], expected[k].name, expected[k].points,
+        expectSlot(game->hallOfFame[k], expected[k].name, expected[k].points,
                    ScoreLine(k + 1, expected[k].name, expected[k].points), k);
-    EXPECT_EQ(window->game.hallOfFame[6].Line, " 7. Nagix.............4000");
-    EXPECT_EQ(window->game.hallOfFame[7].Line, " 8. Bob...............4000");
-    EXPECT_EQ(window->game.hallOfFame[8].Line, " 9. Nagix.............3000");
-    EXPECT_EQ(window->game.hallOfFame[9].Line, "10. Nagix.............2000");
+    EXPECT_EQ(game->hallOfFame[6].Line, " 7. Nagix.............4000");
+    EXPECT_EQ(game->hallOfFame[7].Line, " 8. Bob...............4000");
+    EXPECT_EQ(game->hallOfFame[8].Line, " 9. Nagix.............3000");
+    EXPECT_EQ(game->hallOfFame[9].Line, "10. Nagix.............2000");
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
 }
 
 TEST_F(HallOfFameFile, InsertingKeepsTenLettersAndLeavesTheTableAloneForALowScore)
 {
-    MakeWindow();
-    window->onResetScores();
+    MakeGame();
+    game->ResetScores();
 
-    window->game.InsertScore("Zed", 999); // below the whole table
+    game->InsertScore("Zed", 999); // below the whole table
     std::vector<Entry> expected = resetTable();
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
     for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(window->game.hallOfFame[k].Name, "Nagix") << k;
+        EXPECT_EQ(game->hallOfFame[k].Name, "Nagix") << k;
 
-    window->game.InsertScore("Bartholomew the Great", 60000);
+    game->InsertScore("Bartholomew the Great", 60000);
     expected.insert(expected.begin(), Entry{"Bartholome", 60000});
     expected.pop_back();
-    EXPECT_EQ(window->game.hallOfFame[0].Name, "Bartholome");
-    EXPECT_EQ(window->game.hallOfFame[0].Line, " 1. Bartholome.......60000");
-    EXPECT_EQ(window->game.hallOfFame[1].Line, " 2. Nagix............50000");
+    EXPECT_EQ(game->hallOfFame[0].Name, "Bartholome");
+    EXPECT_EQ(game->hallOfFame[0].Line, " 1. Bartholome.......60000");
+    EXPECT_EQ(game->hallOfFame[1].Line, " 2. Nagix............50000");
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
 }
 
@@ -409,20 +398,20 @@ TEST_F(HallOfFameFile, ResetRestoresTheNagixTableSavesItAndShowsIt)
 {
     dir.WriteLines("scores.txt", {"Ann=10", "Ben=9", "Cid=8", "Dan=7", "Eve=6", "Fay=5", "Gus=4", "Hal=3",
                                   "Ida=2", "Jo=1"});
-    MakeWindow();
-    ASSERT_EQ(window->game.Mode, 0);
-    ASSERT_EQ(window->drawing.PageLines.value(0), " 1. Ann.................10");
+    MakeGame();
+    ASSERT_EQ(game->Mode, 0);
+    ASSERT_EQ(screen.drawing.PageLines.value(0), " 1. Ann.................10");
 
-    window->onResetScores();
+    game->ResetScores();
     const std::vector<Entry> expected = resetTable();
     QStringList shown;
     for (int k = 0; k < 10; ++k) {
-        expectSlot(window->game.hallOfFame[k], "Nagix", expected[k].points, ScoreLine(k + 1, "Nagix", expected[k].points), k);
-        shown << window->game.hallOfFame[k].Line;
+        expectSlot(game->hallOfFame[k], "Nagix", expected[k].points, ScoreLine(k + 1, "Nagix", expected[k].points), k);
+        shown << game->hallOfFame[k].Line;
     }
-    EXPECT_EQ(window->game.hallOfFame[0].Line, " 1. Nagix............50000");
-    EXPECT_EQ(window->game.hallOfFame[9].Line, "10. Nagix.............1000");
+    EXPECT_EQ(game->hallOfFame[0].Line, " 1. Nagix............50000");
+    EXPECT_EQ(game->hallOfFame[9].Line, "10. Nagix.............1000");
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
-    EXPECT_EQ(window->drawing.PageTitle, "Hall of fames");
-    EXPECT_EQ(window->drawing.PageLines, shown) << "the hall of fame page shows the new table at once";
+    EXPECT_EQ(screen.drawing.PageTitle, "Hall of fames");
+    EXPECT_EQ(screen.drawing.PageLines, shown) << "the hall of fame page shows the new table at once";
 }

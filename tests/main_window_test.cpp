@@ -242,3 +242,13 @@ TEST_F(Window, StartingWithoutAScoresFileReportsItAndStillOpens)
     EXPECT_EQ(window->game.Mode, 0);
     EXPECT_TRUE(window->introPanel->isVisible());
 }
+
+// The playfield box shows the off-screen picture as it is.
+TEST_F(Window, ThePlayfieldPaintCopiesTheBackBuffer)
+{
+    MakeWindow();
+    window->drawing.PlayBitmap.canvas().BrushColor = clAqua;
+    window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
+    window->PaintField();
+    EXPECT_EQ(window->fieldView->Picture().pixel(300, 200), ToQColor(clAqua).rgb());
+}

@@ -1,16 +1,16 @@
 #include "render/CellPictures.h"
-#include "support/Fixture.h"
+#include "support/CoreGame.h"
 
 #include <gtest/gtest.h>
 
-class CellDrawing : public WindowTest {
+class CellDrawing : public GameTest {
 protected:
     QRgb drawn(uint8_t style, CellCode code, int32_t level)
     {
-        window->drawing.SetStyle(style);
-        window->game.field.Level = level;
-        window->game.field.Grid[5][6] = code;
-        window->DrawCell(5, 6);
+        screen.drawing.SetStyle(style);
+        game->field.Level = level;
+        game->field.Grid[5][6] = code;
+        screen.DrawCell(5, 6);
         return PlayPixel(5, 6);
     }
 };
@@ -22,7 +22,7 @@ struct ToonsCase {
 
 TEST_F(CellDrawing, ToonsCopiesEachCodesOwnTile)
 {
-    MakeWindow();
+    MakeGame();
     const ToonsCase cases[] = {
         {0, SnakeTileColor(0)},      {3, SnakeTileColor(3)},       {4, SnakeTileColor(4)},
         {13, SnakeTileColor(13)},    {14, SnakeTileColor(14)},     {18, SnakeTileColor(18)},
@@ -42,7 +42,7 @@ struct RetroCase {
 // and wall outlines are black.
 TEST_F(CellDrawing, RetroUsesTheLevelsRowAndBlackFloor)
 {
-    MakeWindow();
+    MakeGame();
     const RetroCase cases[] = {
         {0, 32}, {3, 32}, {4, 16}, {13, 16}, {16, 48}, {113, 0}, {117, 0}, {CellEmpty, -1}, {105, -1}, {100, -1},
     };
@@ -56,46 +56,37 @@ TEST_F(CellDrawing, RetroUsesTheLevelsRowAndBlackFloor)
 
 TEST_F(CellDrawing, NothingIsDrawnOutsideTheField)
 {
-    MakeWindow();
-    window->drawing.SetStyle(StyleToons);
-    window->game.field.Level = 1;
-    window->drawing.PlayBitmap.canvas().BrushColor = clFuchsia;
-    window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
-    const QImage before = window->drawing.PlayBitmap.Image();
+    MakeGame();
+    screen.drawing.SetStyle(StyleToons);
+    game->field.Level = 1;
+    screen.drawing.PlayBitmap.canvas().BrushColor = clFuchsia;
+    screen.drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
+    const QImage before = screen.drawing.PlayBitmap.Image();
     for (const auto &[x, y] : {std::pair{-1, 0}, {37, 0}, {0, 25}, {0, -1}, {100, 100}})
-        window->DrawCell(x, y);
-    EXPECT_EQ(window->drawing.PlayBitmap.Image(), before);
+        screen.DrawCell(x, y);
+    EXPECT_EQ(screen.drawing.PlayBitmap.Image(), before);
 }
 
 // Before the first level (Level 0) the retro row lies above the sheet: the
 // cell comes out black and nothing fails.
 TEST_F(CellDrawing, LevelZeroAndSmallSheetsDoNotFail)
 {
-    MakeWindow();
+    MakeGame();
     EXPECT_EQ(drawn(Style8Bits, 0, 0), qRgb(0, 0, 0));
     QImage tiny(20, 16, QImage::Format_RGB32);
     tiny.fill(qRgb(9, 9, 9));
     tiny.save(dir.File(QStringLiteral("tiny.bmp")), "BMP");
-    window->drawing.SnakeSheet.LoadFromFile(dir.File(QStringLiteral("tiny.bmp")));
+    screen.drawing.SnakeSheet.LoadFromFile(dir.File(QStringLiteral("tiny.bmp")));
     EXPECT_EQ(drawn(StyleToons, 18, 5), qRgb(0, 0, 0));
     // Tile 1 starts at x = 17: its first three columns are inside the sheet.
     drawn(StyleToons, 1, 5);
-    EXPECT_EQ(window->drawing.PlayBitmap.Image().pixel(5 * 16, 6 * 16), qRgb(9, 9, 9));
-    EXPECT_EQ(window->drawing.PlayBitmap.Image().pixel(5 * 16 + 3, 6 * 16), qRgb(0, 0, 0));
-}
-
-TEST_F(CellDrawing, ThePlayfieldPaintCopiesTheBackBuffer)
-{
-    MakeWindow();
-    window->drawing.PlayBitmap.canvas().BrushColor = clAqua;
-    window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
-    window->PaintField();
-    EXPECT_EQ(window->fieldView->Picture().pixel(300, 200), ToQColor(clAqua).rgb());
+    EXPECT_EQ(screen.drawing.PlayBitmap.Image().pixel(5 * 16, 6 * 16), qRgb(9, 9, 9));
+    EXPECT_EQ(screen.drawing.PlayBitmap.Image().pixel(5 * 16 + 3, 6 * 16), qRgb(0, 0, 0));
 }
 
 TEST_F(CellDrawing, RandomColorDrawsTheFiveBrightColoursEvenly)
 {
-    MakeWindow();
+    MakeGame();
     std::map<Color, int> seen;
     for (int i = 0; i < 5000; ++i)
         ++seen[RandomColor()];

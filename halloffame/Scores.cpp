@@ -1,13 +1,14 @@
 #include "app/Form1.h"
 
 #include "halloffame/ScoreTable.h"
+#include "halloffame/ScoresLocation.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
 namespace {
 QString scoresPath()
 {
-    return AppDirFile(QStringLiteral("scores.txt"));
+    return ScoresFile();
 }
 
 [[noreturn]] void scoresFileError(int line, const std::exception &error)

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -151,35 +153,43 @@ namespace {
 // 200-segment snake than with the 9 segments of a level start.
 class StepRatioReporter final : public benchmark::ConsoleReporter {
 public:
+    StepRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const std::string name = run.run_name.function_name + "/" + run.run_name.args;
             if (!run.error_occurred && (median || !medians_.count(name)))
-                (median ? medians_ : times_)[name] = run.GetAdjustedRealTime();
+                (median ? medians_ : times_)[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintRatio() const
     {
-        const double step9 = time("BM_GameStep/9");
-        const double step200 = time("BM_GameStep/200");
-        if (step9 > 0 && step200 > 0)
-            std::printf("step ratio, 200 segments / 9 segments: %.2f\n", step200 / step9);
+        const Times step9 = times("BM_GameStep/9");
+        const Times step200 = times("BM_GameStep/200");
+        if (step9.real > 0 && step200.real > 0)
+            std::printf("step ratio, 200 segments / 9 segments: %.2f (CPU time %.2f)\n", step200.real / step9.real,
+                        step200.cpu / step9.cpu);
     }
 
 private:
-    double time(const std::string &name) const
+    struct Times {
+        double real = 0, cpu = 0;
+    };
+
+    Times times(const std::string &name) const
     {
         if (const auto found = medians_.find(name); found != medians_.end())
             return found->second;
         const auto found = times_.find(name);
-        return found == times_.end() ? 0.0 : found->second;
+        return found == times_.end() ? Times{} : found->second;
     }
 
-    std::map<std::string, double> medians_, times_;
+    // Medians of repetitions where there are some, else the single runs.
+    std::map<std::string, Times> medians_, times_;
 };
 } // namespace
 

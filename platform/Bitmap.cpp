@@ -164,9 +164,11 @@ void TBitmap::SetSize(int width, int height)
 {
     QImage sized(width, height, PictureFormat);
     sized.fill(Qt::white);
-    QPainter painter(&sized);
-    painter.drawImage(0, 0, image_);
-    painter.end();
+    // A new bitmap has no picture to keep.
+    if (!image_.isNull()) {
+        QPainter painter(&sized);
+        painter.drawImage(0, 0, image_);
+    }
     image_ = sized;
     canvas_.Replaced();
 }

@@ -19,8 +19,20 @@ constexpr int GiveUpMilliseconds = 20000;
 
 using Clock = std::chrono::steady_clock;
 
+// A server that has only just started may refuse the first attempts.
+xcb_connection_t *connectToDisplay()
+{
+    for (int attempt = 0;; ++attempt) {
+        xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+        if (!xcb_connection_has_error(x) || attempt == 40)
+            return x;
+        xcb_disconnect(x);
+        usleep(50000);
+    }
+}
+
 struct Connection {
-    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    xcb_connection_t *x = connectToDisplay();
     ~Connection() { xcb_disconnect(x); }
 };
 

@@ -3,9 +3,9 @@
 #include "platform/AppDir.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
-#include "platform/Font.h"
 #include "platform/Keyboard.h"
 #include "platform/Random.h"
+#include "platform/SharedFont.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 
@@ -22,9 +22,9 @@ constexpr int ClientWidth = 627;
 constexpr int ClientHeight = 499;
 constexpr int LayoutTimerInterval = 200;
 
-QFont panelFont()
+const QFont &panelFont()
 {
-    return MakeFont(QStringLiteral("Terminal"), -19, true);
+    return SharedFont(QStringLiteral("Terminal"), -19, true);
 }
 } // namespace
 
@@ -67,7 +67,6 @@ TLabel *TForm1::valueLabel(int rightEdge)
 void TForm1::buildLayout()
 {
     setWindowTitle(QStringLiteral("Nagix"));
-    setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
     auto *client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
     client->setAutoFillBackground(true);
@@ -202,6 +201,7 @@ void TForm1::FormCreate()
     step([this] { RetroSheet->LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp"))); });
     step([this] { *Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); });
     PlayBitmap->SetSize(592, 400);
+    PaintBoxJeu->ShowBitmap(PlayBitmap);
     IntroBitmap = new TBitmap;
     IntroBitmap->SetSize(576, 464);
     SetStyle(StyleToons);
@@ -218,6 +218,7 @@ void TForm1::FormDestroy()
     destroyed_ = true;
     qApp->removeEventFilter(this);
     Timer1->SetEnabled(false);
+    PaintBoxJeu->ShowBitmap(nullptr);
     delete SnakeSheet;
     delete TerrainSheet;
     delete RetroSheet;
@@ -255,6 +256,13 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The icon is decoded once the window has been painted, off the way
+    // to the first picture.
+    if (iconDue_ && event->type() == QEvent::Paint && watched == centralWidget()) {
+        iconDue_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png")))); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress && watched->isWindowType() && watched == static_cast<QObject *>(windowHandle())) {
         const int key = VirtualKeyFromQt(static_cast<QKeyEvent *>(event)->key());
         if (key != 0)

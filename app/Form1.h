@@ -7,6 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Colors.h"
 #include "platform/Controls.h"
+#include "render/DrawnCells.h"
 
 #include <QAction>
 #include <QMenu>
@@ -118,6 +119,7 @@ public:
     QStringList *PageLines = nullptr;
     QString PageTitle;
     TSerpent *DemoSerpent = nullptr;
+    TDrawnCells DrawnCells; // what PlayBitmap's cells show
 
     void SetStyle(uint8_t Value);
     void DrawCell(int32_t X, int32_t Y);
@@ -177,6 +179,7 @@ private:
     TColor color_ = ToonsWindowColor;
     bool destroyed_ = false;
     bool closed_ = false;
+    bool iconDue_ = true;
 };
 
 // Stand-alone helpers of the game.

@@ -47,21 +47,31 @@ void TForm1::MoveSerpent()
 
 void TForm1::DrawSerpent()
 {
-    const auto drawSegment = [this](int32_t index) {
-        TSegment segment;
-        Serpent->Get(index, segment);
+    const auto drawSegment = [this](const TSegment &segment, TCellCode code) {
         if (!OnField(segment.X, segment.Y))
             return;
-        Grid[segment.X][segment.Y] = SegmentCode(*Serpent, index);
+        Grid[segment.X][segment.Y] = code;
         DrawCell(segment.X, segment.Y);
     };
     const int32_t last = Serpent->Count() - 1;
     if (last < 0)
         return;
-    // Body first, then the tail, then the head, which always shows.
-    for (int32_t b = 1; b <= last - 1; ++b)
-        drawSegment(b);
+    // Body first, then the tail, then the head, which always shows. Each
+    // segment is read once: a body segment's code needs the next one's
+    // direction, which is read as the walk moves on.
+    TSegment head, segment;
+    Serpent->Get(0, head);
+    segment = head; // a lone head shows its own direction
     if (last > 0)
-        drawSegment(last);
-    drawSegment(0);
+        Serpent->Get(1, segment);
+    const TDirection neckDirection = segment.Direction;
+    for (int32_t b = 1; b <= last - 1; ++b) {
+        TSegment next;
+        Serpent->Get(b + 1, next);
+        drawSegment(segment, BodyCode(segment.Direction, next.Direction));
+        segment = next;
+    }
+    if (last > 0)
+        drawSegment(segment, TailCode(segment.Direction));
+    drawSegment(head, HeadCode(neckDirection));
 }

@@ -23,21 +23,26 @@ void TForm1::DrawCell(int32_t X, int32_t Y)
 {
     if (!OnField(X, Y))
         return;
+    const TilePlace tile = CellPicture(Style, Grid[X][Y], Level);
+    const TBitmap *sheet = tile.sheet == TileSheet::Snake     ? SnakeSheet
+                           : tile.sheet == TileSheet::Terrain ? TerrainSheet
+                           : tile.sheet == TileSheet::Retro   ? RetroSheet
+                                                              : nullptr;
+    const TDrawnCells::Look look{tile, sheet ? sheet->Canvas().Version() : 0};
     TCanvas &canvas = PlayBitmap->Canvas();
+    if (DrawnCells.Shows(X, Y, look, canvas.Version()))
+        return;
+    // The cell's own picture covers the whole cell (a copy from outside a
+    // sheet comes out black), so the style's background tile under it never
+    // shows and is not copied.
     const QRect dest = cellRect(X, Y);
-    const auto copy = [&](const TilePlace &tile) {
-        const TBitmap *sheet = tile.sheet == TileSheet::Snake     ? SnakeSheet
-                               : tile.sheet == TileSheet::Terrain ? TerrainSheet
-                                                                  : RetroSheet;
-        if (tile.sheet == TileSheet::Black) {
-            canvas.BrushColor = clBlack;
-            canvas.FillRect(dest);
-        } else {
-            canvas.CopyRect(dest, sheet->Image(), QRect(tile.x, tile.y, CellSize, CellSize));
-        }
-    };
-    copy(CellBackground(Style, Level));
-    copy(CellPicture(Style, Grid[X][Y], Level));
+    if (sheet) {
+        canvas.CopyRect(dest, sheet->Image(), QRect(tile.x, tile.y, CellSize, CellSize));
+    } else {
+        canvas.BrushColor = clBlack;
+        canvas.FillRect(dest);
+    }
+    DrawnCells.Drawn(X, Y, look, canvas.Version());
 }
 
 void TForm1::PaintBoxJeuPaint()

@@ -1,5 +1,6 @@
 #include "app/Controls.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 Label::Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int top)
@@ -42,7 +43,16 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     setGeometry(bounds);
     picture_.fill(Qt::black);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    canvas_.OnChange = [this] { update(); };
+    canvas_.OnChange = [this](const QRect &area) { update(area); };
+}
+
+void PaintBox::ShowBitmap(Bitmap *bitmap)
+{
+    shown_ = bitmap;
+    picture_ = bitmap ? QImage() : QImage(size(), QImage::Format_RGB32);
+    if (!bitmap)
+        picture_.fill(Qt::black);
+    canvas_.Replaced();
 }
 
 void PaintBox::Repaint()
@@ -52,7 +62,10 @@ void PaintBox::Repaint()
     handlerDue_ = false;
     if (OnPaint)
         OnPaint();
-    repaint();
+    // Only the changed part goes to the screen: the rest is there already.
+    const QRect changed = canvas().TakeChangedRect();
+    if (!changed.isEmpty())
+        repaint(changed);
 }
 
 void PaintBox::showEvent(QShowEvent *event)
@@ -61,15 +74,19 @@ void PaintBox::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void PaintBox::paintEvent(QPaintEvent *)
+void PaintBox::paintEvent(QPaintEvent *event)
 {
     if (handlerDue_) {
         handlerDue_ = false;
         if (OnPaint)
             OnPaint();
+        const QRect changed = canvas().TakeChangedRect();
+        if (!event->rect().contains(changed))
+            update(changed);
     }
+    const QRect area = event->rect();
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(area.topLeft(), Picture(), area);
 }
 
 GameTimer::GameTimer(QObject *parent) : QObject(parent)

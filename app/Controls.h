@@ -40,16 +40,20 @@ public:
 // A paint box keeps a canvas of its own, the size of the box. The game draws
 // into it either from its paint handler (run by Repaint and whenever the box
 // is shown) or straight from anywhere else; the screen shows the canvas at
-// the next update.
+// the next update. A box can instead show a bitmap of the game's: then that
+// bitmap is its canvas, and no second picture is kept.
 class PaintBox : public QWidget {
 public:
     PaintBox(QWidget *parent, const QRect &bounds);
 
     std::function<void()> OnPaint;
-    Canvas &canvas() { return canvas_; }
-    const QImage &Picture() const { return picture_; }
-    // Runs the paint handler into the canvas and shows it at once; does
-    // nothing while the box is hidden.
+    Canvas &canvas() { return shown_ ? shown_->canvas() : canvas_; }
+    const QImage &Picture() const { return shown_ ? shown_->Image() : picture_; }
+    // The box shows `bitmap` (null: a canvas of its own again). The bitmap
+    // must stay alive while the box shows it.
+    void ShowBitmap(Bitmap *bitmap);
+    // Runs the paint handler into the canvas and shows at once what changed
+    // since the last time; does nothing while the box is hidden.
     void Repaint();
 
 protected:
@@ -59,6 +63,7 @@ protected:
 private:
     QImage picture_;
     Canvas canvas_;
+    Bitmap *shown_ = nullptr;
     bool handlerDue_ = true;
 };
 

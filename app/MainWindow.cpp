@@ -5,8 +5,8 @@
 #include "app/Sound.h"
 #include "platform/AppDir.h"
 #include "platform/Errors.h"
-#include "platform/Font.h"
 #include "platform/Random.h"
+#include "platform/SharedFont.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
 
@@ -23,9 +23,9 @@ constexpr int ClientWidth = 627;
 constexpr int ClientHeight = 499;
 constexpr int LayoutTimerInterval = 200;
 
-QFont panelFont()
+const QFont &panelFont()
 {
-    return MakeFont(QStringLiteral("Terminal"), -19, true);
+    return SharedFont(QStringLiteral("Terminal"), -19, true);
 }
 } // namespace
 
@@ -63,7 +63,6 @@ Label *MainWindow::valueLabel(int rightEdge)
 void MainWindow::buildLayout()
 {
     setWindowTitle(QStringLiteral("Nagix"));
-    setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
     auto *client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
     client->setAutoFillBackground(true);
@@ -192,6 +191,7 @@ void MainWindow::startUp()
     step([this] { drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp"))); });
     step([this] { drawing.Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); });
     drawing.PlayBitmap.SetSize(592, 400);
+    fieldView->ShowBitmap(&drawing.PlayBitmap);
     drawing.IntroBitmap.SetSize(576, 464);
     drawing.SetStyle(StyleToons);
     step([this] { DrawIntroBackground(); });
@@ -207,6 +207,7 @@ void MainWindow::shutDown()
     destroyed_ = true;
     qApp->removeEventFilter(this);
     timer.SetEnabled(false);
+    fieldView->ShowBitmap(nullptr);
     if (auto *application = dynamic_cast<Application *>(qApp))
         application->SetKeyboard(nullptr);
     UseKeyboard(nullptr);
@@ -235,6 +236,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The icon is decoded once the window has been painted, off the way
+    // to the first picture.
+    if (iconDue_ && event->type() == QEvent::Paint && watched == centralWidget()) {
+        iconDue_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png")))); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress && watched->isWindowType() && watched == static_cast<QObject *>(windowHandle())) {
         const int key = VirtualKeyFromQt(static_cast<QKeyEvent *>(event)->key());
         if (key != 0)

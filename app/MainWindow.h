@@ -111,4 +111,5 @@ private:
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;
     bool closed_ = false;
+    bool iconDue_ = true;
 };

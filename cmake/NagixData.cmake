@@ -1,7 +1,7 @@
 # Copies the game's data files beside the executable at every build.
 # "scores.txt" is copied only when none is there yet, so that rebuilding
 # never wipes a player's hall of fame.
-file(GLOB NAGIX_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+file(GLOB NAGIX_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
 list(FILTER NAGIX_DATA_FILES EXCLUDE REGEX ".*/scores\\.txt$")
 
 set(NAGIX_DATA_STAMPS)
@@ -18,7 +18,7 @@ endforeach()
 add_custom_target(nagix_data ALL
   DEPENDS ${NAGIX_DATA_STAMPS}
   COMMAND ${CMAKE_COMMAND}
-          -DSOURCE=${CMAKE_SOURCE_DIR}/data/scores.txt
+          -DSOURCE=${PROJECT_SOURCE_DIR}/data/scores.txt
           -DTARGET=${NAGIX_BIN_DIR}/scores.txt
-          -P ${CMAKE_SOURCE_DIR}/cmake/CopyIfMissing.cmake)
+          -P ${PROJECT_SOURCE_DIR}/cmake/CopyIfMissing.cmake)
 add_dependencies(nagix nagix_data)

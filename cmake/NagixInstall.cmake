@@ -1,33 +1,33 @@
-# Installing puts the program and its data in one folder of its own (the
-# game keeps "scores.txt" beside its executable, so that folder must be
-# writable by the player: the default prefix is ~/.local), a launcher on the
-# PATH, a desktop entry and an icon.
+# Installing puts the program and its data in one folder of its own, a
+# launcher on the PATH, a desktop entry, icons, the software centre's
+# description and a manual page. By default into the player's own ~/.local;
+# under /usr (the Debian package) the game folder is read-only to players,
+# and the game keeps each player's scores in the player's own data folder.
+# Every file written is listed in install_manifest.txt.
 include(GNUInstallDirs)
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+if(PROJECT_IS_TOP_LEVEL AND CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH "Install prefix" FORCE)
 endif()
 set(NAGIX_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/nagix)
 
 install(TARGETS nagix RUNTIME DESTINATION ${NAGIX_INSTALL_DIR})
 install(FILES ${NAGIX_DATA_FILES} DESTINATION ${NAGIX_INSTALL_DIR})
+foreach(size IN LISTS NAGIX_ICON_SIZES)
+  install(FILES ${NAGIX_ICON_DIR}/${size}x${size}/nagix.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${NAGIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${NAGIX_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+list(TRANSFORM NAGIX_SCREENSHOTS PREPEND ${PROJECT_SOURCE_DIR}/docs/ OUTPUT_VARIABLE NAGIX_SCREENSHOT_FILES)
+install(FILES ${NAGIX_SCREENSHOT_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/nagix/screenshots)
 
-# Never overwrite an installed hall of fame; the launcher is a link, which
-# the game follows back to its own folder.
+# The shipped hall of fame, the launcher and the desktop entry depend on the
+# prefix given when installing (cmake --install --prefix, CPack's /usr).
 install(CODE "
-  set(dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${NAGIX_INSTALL_DIR}\")
-  if(NOT EXISTS \"\${dir}/scores.txt\")
-    file(INSTALL \"${CMAKE_SOURCE_DIR}/data/scores.txt\" DESTINATION \"\${dir}\")
-  endif()
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  file(CREATE_LINK \"\${dir}/nagix\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/nagix\" SYMBOLIC)
+  set(NAGIX_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")
+  set(NAGIX_STAGING_DIR \"${PROJECT_BINARY_DIR}/install-staging\")
+  set(NAGIX_INSTALL_DIR \"${NAGIX_INSTALL_DIR}\")
+  set(NAGIX_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(NAGIX_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/NagixInstallSteps.cmake\")
 ")
-
-# The desktop entry names the program by its installed path, known only
-# when installing (the prefix may be given to cmake --install).
-install(CODE "
-  set(NAGIX_INSTALLED_EXECUTABLE \"\${CMAKE_INSTALL_PREFIX}/${NAGIX_INSTALL_DIR}/nagix\")
-  configure_file(\"${CMAKE_SOURCE_DIR}/app/nagix.desktop.in\"
-                 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/nagix.desktop\" @ONLY)
-")
-install(FILES ${CMAKE_SOURCE_DIR}/data/nagix.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)

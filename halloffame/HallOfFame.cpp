@@ -1,14 +1,14 @@
 #include "halloffame/HallOfFame.h"
 
 #include "halloffame/ScoreTable.h"
-#include "platform/AppDir.h"
+#include "halloffame/ScoresLocation.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
 namespace {
 QString scoresPath()
 {
-    return AppDirFile(QStringLiteral("scores.txt"));
+    return ScoresFile();
 }
 
 [[noreturn]] void scoresFileError(int line, const std::exception &error)

@@ -53,21 +53,31 @@ void Playfield::MoveSnake()
 
 void Playfield::DrawSnake()
 {
-    const auto drawSegment = [this](int32_t index) {
-        Segment segment;
-        snake.Get(index, segment);
+    const auto drawSegment = [this](const Segment &segment, CellCode code) {
         if (!OnField(segment.X, segment.Y))
             return;
-        Grid[segment.X][segment.Y] = SegmentCode(snake, index);
+        Grid[segment.X][segment.Y] = code;
         cellChanged(segment.X, segment.Y);
     };
     const int32_t last = snake.Count() - 1;
     if (last < 0)
         return;
-    // Body first, then the tail, then the head, which always shows.
-    for (int32_t b = 1; b <= last - 1; ++b)
-        drawSegment(b);
+    // Body first, then the tail, then the head, which always shows. Each
+    // segment is read once: a body segment's code needs the next one's
+    // direction, which is read as the walk moves on.
+    Segment head, segment;
+    snake.Get(0, head);
+    segment = head; // a lone head shows its own direction
     if (last > 0)
-        drawSegment(last);
-    drawSegment(0);
+        snake.Get(1, segment);
+    const Direction neckDirection = segment.Direction;
+    for (int32_t b = 1; b <= last - 1; ++b) {
+        Segment next;
+        snake.Get(b + 1, next);
+        drawSegment(segment, BodyCode(segment.Direction, next.Direction));
+        segment = next;
+    }
+    if (last > 0)
+        drawSegment(segment, TailCode(segment.Direction));
+    drawSegment(head, HeadCode(neckDirection));
 }

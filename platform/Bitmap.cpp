@@ -1,101 +1,148 @@
 #include "platform/Bitmap.h"
 
 #include "platform/Errors.h"
-#include "platform/Font.h"
+#include "platform/SharedFont.h"
 
 #include <QFile>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 constexpr QImage::Format PictureFormat = QImage::Format_RGB32;
+
+constexpr QRgb Opaque = 0xFF000000u;
 
 QRgb toRgb(Color color)
 {
     return ToQColor(color).rgb();
 }
+
+// One row of an opaque copy: to[x] takes from[start + x]; the pixels left
+// of `first` or from `end` on lie outside the source and come out black.
+void copyRow(QRgb *to, const QRgb *from, int start, int width, int first, int end)
+{
+    std::fill(to, to + first, qRgb(0, 0, 0));
+    for (int x = first; x < end; ++x)
+        to[x] = from[start + x] | Opaque;
+    std::fill(to + end, to + width, qRgb(0, 0, 0));
+}
 } // namespace
 
-Canvas::Canvas(QImage &target) : target_(target)
-{
-    SetFont(QStringLiteral("Tahoma"), 13, false);
-}
+Canvas::Canvas(QImage &target) : target_(target) {}
 
 void Canvas::SetFont(const QString &name, int height, bool bold)
 {
-    font_ = MakeFont(name, height, bold);
+    font_ = &SharedFont(name, height, bold);
 }
 
-void Canvas::changed()
+const QFont &Canvas::Font() const
 {
+    return font_ ? *font_ : SharedFont(QStringLiteral("Tahoma"), 13, false);
+}
+
+void Canvas::changed(const QRect &area)
+{
+    ++version_;
+    changedRect_ |= area;
     if (OnChange)
-        OnChange();
+        OnChange(area);
+}
+
+QRect Canvas::TakeChangedRect()
+{
+    return std::exchange(changedRect_, QRect());
+}
+
+void Canvas::Replaced()
+{
+    changed(target_.rect());
 }
 
 void Canvas::FillRect(const QRect &rect)
 {
     const QRect area = rect.intersected(target_.rect());
+    if (area.isEmpty())
+        return;
     const QRgb pixel = toRgb(BrushColor);
+    uchar *bits = target_.bits();
+    const qsizetype pitch = target_.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(target_.scanLine(y));
-        std::fill(line + area.left(), line + area.left() + area.width(), pixel);
+        auto *line = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
+        std::fill(line, line + area.width(), pixel);
     }
-    changed();
+    changed(area);
 }
 
+// Clipped once per rectangle, then copied row by row; the source's rows are
+// read in place when it is a 32-bit picture, as every tile sheet is.
 void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect)
 {
     const QRect area = dest.intersected(target_.rect());
+    if (area.isEmpty())
+        return;
     const QPoint offset = sourceRect.topLeft() - dest.topLeft();
-    const QRect available = source.rect();
-    const bool fast = source.format() == PictureFormat || source.format() == QImage::Format_ARGB32;
+    const bool direct = source.format() == PictureFormat || source.format() == QImage::Format_ARGB32;
+    const QImage converted = direct || source.isNull() ? QImage() : source.convertToFormat(PictureFormat);
+    const QImage &rows = direct ? source : converted;
+    // Columns of the area whose source pixels lie inside the source picture.
+    const int start = area.left() + offset.x();
+    const int first = std::clamp(-start, 0, area.width());
+    const int end = std::clamp(source.width() - start, first, area.width());
+
+    uchar *bits = target_.bits();
+    const qsizetype pitch = target_.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(target_.scanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
         const int sy = y + offset.y();
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const int sx = x + offset.x();
-            QRgb pixel = qRgb(0, 0, 0);
-            if (available.contains(sx, sy)) {
-                pixel = fast ? reinterpret_cast<const QRgb *>(source.constScanLine(sy))[sx]
-                             : source.pixel(sx, sy);
-            }
-            line[x] = pixel | 0xFF000000u;
+        if (sy < 0 || sy >= source.height()) {
+            std::fill(to, to + area.width(), qRgb(0, 0, 0));
+            continue;
         }
+        copyRow(to, reinterpret_cast<const QRgb *>(rows.constScanLine(sy)), start, area.width(), first, end);
     }
-    changed();
+    changed(area);
 }
 
 void Canvas::Draw(int x, int y, const QImage &picture)
 {
+    if (x == 0 && y == 0 && picture.constBits() == target_.constBits())
+        return;
     {
         QPainter painter(&target_);
         painter.drawImage(x, y, picture);
     }
-    changed();
+    changed(QRect(QPoint(x, y), picture.size()).intersected(target_.rect()));
 }
 
 void Canvas::TextOut(int x, int y, const QString &text)
 {
+    const QFont &font = Font();
+    const QFontMetrics metrics(font);
+    const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
     {
         QPainter painter(&target_);
-        const QFontMetrics metrics(font_);
-        painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(BrushColor));
-        painter.setFont(font_);
+        painter.fillRect(box, ToQColor(BrushColor));
+        painter.setFont(font);
         painter.setPen(ToQColor(FontColor));
         painter.drawText(x, y + metrics.ascent(), text);
     }
-    changed();
+    // Glyphs may reach a little past their advance.
+    const QRect inked = metrics.boundingRect(text).translated(x, y + metrics.ascent()).adjusted(-1, -1, 1, 1);
+    changed((box | inked).intersected(target_.rect()));
 }
 
 int Canvas::TextWidth(const QString &text) const
 {
-    return QFontMetrics(font_).horizontalAdvance(text);
+    return QFontMetrics(Font()).horizontalAdvance(text);
 }
 
 int Canvas::TextHeight() const
 {
-    return QFontMetrics(font_).height();
+    return QFontMetrics(Font()).height();
 }
 
 Bitmap::Bitmap() : canvas_(image_) {}
@@ -110,14 +157,18 @@ void Bitmap::LoadFromFile(const QString &path)
     if (loaded.isNull())
         throw PlatformError("Bitmap image is not valid: " + path.toStdString());
     image_ = loaded.convertToFormat(PictureFormat);
+    canvas_.Replaced();
 }
 
 void Bitmap::SetSize(int width, int height)
 {
     QImage sized(width, height, PictureFormat);
     sized.fill(Qt::white);
-    QPainter painter(&sized);
-    painter.drawImage(0, 0, image_);
-    painter.end();
+    // A new bitmap has no picture to keep.
+    if (!image_.isNull()) {
+        QPainter painter(&sized);
+        painter.drawImage(0, 0, image_);
+    }
     image_ = sized;
+    canvas_.Replaced();
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 // Drawing onto a picture. Brush colour and font stay set between calls, as
@@ -18,8 +19,10 @@ public:
 
     Color BrushColor = clWhite;
     Color FontColor = clBlack;
+    // Fonts are worked out once and shared; a canvas that never sets one
+    // writes in the default font.
     void SetFont(const QString &name, int height, bool bold);
-    const QFont &Font() const { return font_; }
+    const QFont &Font() const;
 
     // Solid fill with the brush colour.
     void FillRect(const QRect &rect);
@@ -27,20 +30,30 @@ public:
     // pixels outside the source picture come out black; nothing is written
     // outside this canvas.
     void CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect);
+    // Drawing a canvas's own picture onto it changes nothing.
     void Draw(int x, int y, const QImage &picture);
     // Text on a solid box of the brush colour, its top-left corner at (x, y).
     void TextOut(int x, int y, const QString &text);
     int TextWidth(const QString &text) const;
     int TextHeight() const;
 
-    // Called after every change, so a paint box can show it.
-    std::function<void()> OnChange;
+    // Called after every change with the area changed, so a paint box can
+    // show it.
+    std::function<void(const QRect &)> OnChange;
+    // The bounding rectangle of everything changed since the last call.
+    QRect TakeChangedRect();
+    // Goes up at every change: an equal version is an unchanged picture.
+    uint64_t Version() const { return version_; }
+    // The whole picture was replaced (loaded, resized).
+    void Replaced();
 
 private:
-    void changed();
+    void changed(const QRect &area);
 
     QImage &target_;
-    QFont font_;
+    const QFont *font_ = nullptr; // shared; null for the default font
+    QRect changedRect_;
+    uint64_t version_ = 0;
 };
 
 // A picture held in memory: loaded from a .bmp file or sized and drawn on.
@@ -57,6 +70,7 @@ public:
     int Height() const { return image_.height(); }
     const QImage &Image() const { return image_; }
     Canvas &canvas() { return canvas_; }
+    const Canvas &canvas() const { return canvas_; }
 
 private:
     QImage image_;

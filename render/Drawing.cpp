@@ -23,21 +23,26 @@ void Drawing::DrawCell(const Playfield &field, int32_t X, int32_t Y)
 {
     if (!OnField(X, Y))
         return;
+    const TilePlace tile = CellPicture(Style, field.Grid[X][Y], field.Level);
+    const Bitmap *sheet = tile.sheet == TileSheet::Snake     ? &SnakeSheet
+                          : tile.sheet == TileSheet::Terrain ? &TerrainSheet
+                          : tile.sheet == TileSheet::Retro   ? &RetroSheet
+                                                             : nullptr;
+    const DrawnCells::Look look{tile, sheet ? sheet->canvas().Version() : 0};
     Canvas &canvas = PlayBitmap.canvas();
+    if (drawnCells_.Shows(X, Y, look, canvas.Version()))
+        return;
+    // The cell's own picture covers the whole cell (a copy from outside a
+    // sheet comes out black), so the style's background tile under it never
+    // shows and is not copied.
     const QRect dest = cellRect(X, Y);
-    const auto copy = [&](const TilePlace &tile) {
-        const Bitmap *sheet = tile.sheet == TileSheet::Snake     ? &SnakeSheet
-                              : tile.sheet == TileSheet::Terrain ? &TerrainSheet
-                                                                 : &RetroSheet;
-        if (tile.sheet == TileSheet::Black) {
-            canvas.BrushColor = clBlack;
-            canvas.FillRect(dest);
-        } else {
-            canvas.CopyRect(dest, sheet->Image(), QRect(tile.x, tile.y, CellSize, CellSize));
-        }
-    };
-    copy(CellBackground(Style, field.Level));
-    copy(CellPicture(Style, field.Grid[X][Y], field.Level));
+    if (sheet) {
+        canvas.CopyRect(dest, sheet->Image(), QRect(tile.x, tile.y, CellSize, CellSize));
+    } else {
+        canvas.BrushColor = clBlack;
+        canvas.FillRect(dest);
+    }
+    drawnCells_.Drawn(X, Y, look, canvas.Version());
 }
 
 void Drawing::PaintField(Canvas &screen) const

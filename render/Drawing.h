@@ -3,6 +3,7 @@
 #include "model/Playfield.h"
 #include "model/Snake.h"
 #include "platform/Bitmap.h"
+#include "render/DrawnCells.h"
 #include "render/Style.h"
 
 #include <QRect>
@@ -54,4 +55,5 @@ public:
 
 private:
     QRect countdownBox_;
+    DrawnCells drawnCells_; // what PlayBitmap's cells show
 };

@@ -14,7 +14,12 @@ packages=(
 )
 if [ "$what" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
-             xvfb xdotool x11-utils imagemagick)
+             xvfb xdotool x11-utils imagemagick libxcb1-dev)
+fi
+if [ "$what" = test ]; then
+  # Checks of the desktop entry, the metainfo, the manual page and the
+  # Debian package.
+  packages+=(desktop-file-utils appstream groff-base man-db dpkg-dev file)
 fi
 
 missing=()

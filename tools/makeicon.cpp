@@ -1,24 +1,30 @@
-// Draws the game's icon: a cartoon snake coiled round an apple.
-// Usage: QT_QPA_PLATFORM=offscreen makeicon <output.png>
+// Draws the game's icon: a cartoon snake coiled round an apple, drawn at the
+// size asked (256 pixels by default) rather than scaled, so that the small
+// sizes of the desktop's menus stay sharp.
+// Usage: QT_QPA_PLATFORM=offscreen makeicon <output.png> [size]
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makeicon <output.png>\n");
+    const int pixels = argc == 3 ? std::atoi(argv[2]) : 256;
+    if (argc < 2 || argc > 3 || pixels < 16 || pixels > 1024) {
+        std::fprintf(stderr, "usage: makeicon <output.png> [size, 16 to 1024]\n");
         return 2;
     }
+    // The drawing below is laid out on a 256-pixel square.
     constexpr int size = 256;
-    QImage icon(size, size, QImage::Format_ARGB32);
+    QImage icon(pixels, pixels, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(pixels / double(size), pixels / double(size));
 
     // Sand disc with a dark rim.
     p.setPen(QPen(QColor(0x7a, 0x4e, 0x1d), 8));

@@ -96,6 +96,23 @@ std::vector<Segment> SegmentsOf(const Snake &snake)
     return all;
 }
 
+void LayStraightSnake(Playfield &field, int length, int headX, int row)
+{
+    field.Level = 1;
+    for (auto &column : field.Grid)
+        column.fill(CellEmpty);
+    for (int x = 0; x < FieldWidth; ++x) {
+        for (int y = 0; y < FieldHeight; ++y)
+            field.OnCellChanged(x, y);
+    }
+    field.GrowPending = 0;
+    field.snake.Clear();
+    field.snake.SetCount(length);
+    for (int i = 0; i < length; ++i)
+        field.snake.Put(i, Segment{headX - i, row, dirRight});
+    field.DrawSnake();
+}
+
 FixtureDir::FixtureDir()
 {
     tileRow(20, SnakeTileColor).save(File(QStringLiteral("toon_s.bmp")), "BMP");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Playfield.h"
 #include "model/Snake.h"
 #include "platform/System.h"
 
@@ -61,6 +62,10 @@ private:
 QStringList RepeatedLines(int count, const QString &line);
 // Every segment of a snake, head first.
 std::vector<Segment> SegmentsOf(const Snake &snake);
+// Level 1 cleared to bare floor, and a straight snake of `length` heading
+// right with its head at (headX, row); every cell is reported changed, so
+// whoever shows the field draws it all.
+void LayStraightSnake(Playfield &field, int length, int headX, int row);
 
 // The colour of each synthetic tile.
 QRgb SnakeTileColor(int tile);

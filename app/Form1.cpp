@@ -250,6 +250,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     // No tick runs once the window has closed, even if a countdown still
     // running switches the timer on again before the program ends.
     closed_ = canClose;
+    if (canClose)
+        AbandonGame();
     event->setAccepted(canClose);
 }
 

@@ -86,12 +86,23 @@ public:
     int32_t IntroTicks = 0;
     int32_t PendingKey = 0;
     int BlockingDepth = 0; // a game tick or a level start is under way
+    // Changes whenever the game under way is abandoned (Escape, a new game,
+    // the window closing). A blocking sequence remembers the number of the
+    // game it belongs to and stops at its next pump once it has changed, so
+    // nothing of an abandoned game leaks into the next one.
+    uint32_t GameNumber = 0;
 
     void GameTick();
     void LifeLostSequence(TProbe R);
     bool EatSequence(); // true when the food eaten completed the level
     void GameOverSequence();
     void StartLevel();
+    // Hides the label, then shows it again, pumping after each; false when
+    // the game was abandoned meanwhile (the blink then stops).
+    bool BlinkLabel(TLabel *Label);
+    void AbandonGame();
+    // Lets waiting events run; true while `game` is still the game under way.
+    bool PumpAndGoOn(uint32_t game);
     void SetMode(uint8_t M);
     void Timer1Timer();
     void FormKeyDown(int Key);
@@ -182,5 +193,4 @@ private:
 // Stand-alone helpers of the game.
 TColor RandomColor();
 void FlushKeys();
-void BlinkLabel(TLabel *Label);
 QString AppDirFile(const QString &name);

@@ -186,8 +186,8 @@ TEST_F(MainWindow, ClosingStopsTheTimerAndNoTickRunsAfterwards)
     EXPECT_EQ(sound.Count("move async"), 0);
 }
 
-// Closing during the countdown: the countdown runs to its end, and the
-// level's ticks never start.
+// Closing during the countdown: the countdown stops at its next pump, and
+// the level's timer and ticks never start.
 TEST_F(MainWindow, ClosingDuringTheCountdownStartsNoTick)
 {
     TForm1 &f = MakeForm();
@@ -198,7 +198,9 @@ TEST_F(MainWindow, ClosingDuringTheCountdownStartsNoTick)
     };
     f.NouvellePartie1Click();
     system.onPump = {};
-    EXPECT_EQ(system.Count("sleep 200"), 6) << "the countdown ran to its end";
+    EXPECT_EQ(pumps, 2) << "no pump after the one that closed the window";
+    EXPECT_EQ(system.Count("sleep 200"), 0) << "the countdown stopped there";
+    EXPECT_FALSE(f.Timer1->Enabled());
     f.Timer1Timer();
     EXPECT_EQ(sound.Count("move async"), 0);
 }

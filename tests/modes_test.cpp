@@ -561,10 +561,21 @@ TEST_P(ModesAbandonedSequence, TheSequenceStopsAndTheNextGameStartsFromNothing)
     Forget();
 
     enum { Playing, Left, NewGameStarted } stage = Playing;
+    bool newGameStarting = false;
+    const auto startNewGame = [&] {
+        stage = NewGameStarted;
+        newGameStarting = true;
+        form->NouvellePartie1Click(); // its own countdown pumps in here
+        newGameStarting = false;
+    };
     int pumpsOfTheOldGame = 0;
     Snapshot atClose{};
     system.onPump = [&] {
-        if (stage == Playing && std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) != sound.played.end()) {
+        if (newGameStarting)
+            return;
+        if (stage == Playing) {
+            if (std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) == sound.played.end())
+                return;
             stage = Left;
             sound.played.clear();
             if (ending == Ending::WindowClosed) {
@@ -573,17 +584,14 @@ TEST_P(ModesAbandonedSequence, TheSequenceStopsAndTheNextGameStartsFromNothing)
                 return;
             }
             form->FormKeyDown(KeyEscape);
-            if (ending == Ending::EscapeAndNewGameAtOnce) {
-                stage = NewGameStarted;
-                form->NouvellePartie1Click();
-            }
-        } else if (stage == Left) {
-            ++pumpsOfTheOldGame;
-            if (ending == Ending::EscapeThenNewGame) {
-                stage = NewGameStarted;
-                form->NouvellePartie1Click();
-            }
+            if (ending == Ending::EscapeAndNewGameAtOnce)
+                startNewGame();
+            return;
         }
+        // Any later pump is the old sequence's own.
+        ++pumpsOfTheOldGame;
+        if (ending == Ending::EscapeThenNewGame && stage == Left)
+            startNewGame();
     };
     Step();
     system.onPump = nullptr;

@@ -182,6 +182,7 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
+    void centreOnScreen();
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
     TLabel *valueLabel(int rightEdge);
 

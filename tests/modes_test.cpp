@@ -514,10 +514,20 @@ const SequenceCase Sequences[] = {
 
 using AbandonCase = std::tuple<SequenceCase, Ending>;
 
+const char *EndingName(Ending ending)
+{
+    static const char *const names[] = {"EscapeThenNewGame", "EscapeAndNewGameAtOnce", "WindowClosed"};
+    return names[static_cast<int>(ending)];
+}
+
+void PrintTo(Ending ending, std::ostream *out)
+{
+    *out << EndingName(ending);
+}
+
 std::string AbandonCaseName(const AbandonCase &c)
 {
-    static const char *const endings[] = {"EscapeThenNewGame", "EscapeAndNewGameAtOnce", "WindowClosed"};
-    return std::string(std::get<0>(c).name) + "_" + endings[static_cast<int>(std::get<1>(c))];
+    return std::string(std::get<0>(c).name) + "_" + EndingName(std::get<1>(c));
 }
 
 class ModesAbandonedSequence : public ModesTest, public ::testing::WithParamInterface<AbandonCase> {

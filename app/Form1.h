@@ -100,6 +100,7 @@ public:
     // Hides the label, then shows it again, pumping after each; false when
     // the game was abandoned meanwhile (the blink then stops).
     bool BlinkLabel(TLabel *Label);
+    // Leaves the game under way (Escape, a new game, the window closing).
     void AbandonGame();
     // Lets waiting events run; true while `game` is still the game under way.
     bool PumpAndGoOn(uint32_t game);

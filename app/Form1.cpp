@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 namespace {
@@ -40,7 +42,16 @@ TForm1::TForm1()
     // The size never changes: the window keeps its client area of 627 x 499.
     if (!FormCanResize(0, 0))
         layout()->setSizeConstraint(QLayout::SetFixedSize);
+    centreOnScreen();
     FormCreate();
+}
+
+// Window managers differ (some place new windows at the top-left corner), so
+// the window asks for the middle of its screen before it is first shown.
+void TForm1::centreOnScreen()
+{
+    adjustSize();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
 TForm1::~TForm1()
@@ -251,6 +262,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     // No tick runs once the window has closed, even if a countdown still
     // running switches the timer on again before the program ends.
     closed_ = canClose;
+    if (canClose)
+        AbandonGame();
     event->setAccepted(canClose);
 }
 

@@ -87,12 +87,24 @@ public:
     int32_t IntroTicks = 0;
     int32_t PendingKey = 0;
     int BlockingDepth = 0; // a game tick or a level start is under way
+    // Changes whenever the game under way is abandoned (Escape, a new game,
+    // the window closing). A blocking sequence remembers the number of the
+    // game it belongs to and stops at its next pump once it has changed, so
+    // nothing of an abandoned game leaks into the next one.
+    uint32_t GameNumber = 0;
 
     void GameTick();
     void LifeLostSequence(TProbe R);
     bool EatSequence(); // true when the food eaten completed the level
     void GameOverSequence();
     void StartLevel();
+    // Hides the label, then shows it again, pumping after each; false when
+    // the game was abandoned meanwhile (the blink then stops).
+    bool BlinkLabel(TLabel *Label);
+    // Leaves the game under way (Escape, a new game, the window closing).
+    void AbandonGame();
+    // Lets waiting events run; true while `game` is still the game under way.
+    bool PumpAndGoOn(uint32_t game);
     void SetMode(uint8_t M);
     void Timer1Timer();
     void FormKeyDown(int Key);
@@ -173,6 +185,7 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
+    void centreOnScreen();
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
     TLabel *valueLabel(int rightEdge);
 
@@ -185,5 +198,4 @@ private:
 // Stand-alone helpers of the game.
 TColor RandomColor();
 void FlushKeys();
-void BlinkLabel(TLabel *Label);
 QString AppDirFile(const QString &name);

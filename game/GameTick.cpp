@@ -19,13 +19,22 @@ void FlushKeys()
     System().DiscardQueuedKeys();
 }
 
+bool TForm1::PumpAndGoOn(uint32_t game)
+{
+    ProcessMessages();
+    return GameNumber == game;
+}
+
 void TForm1::GameTick()
 {
+    const uint32_t game = GameNumber;
     // The clock counts from the end of the countdown; unsigned arithmetic
     // survives a wrap of the millisecond counter.
     Elapsed = static_cast<int32_t>((GetTickCount() - StartTick) / 10u);
     SetTime(TimeBase + Elapsed);
-    ProcessMessages();
+    // Escape or a new game in this pump ends the step of the game it left.
+    if (!PumpAndGoOn(game))
+        return;
     LifeLost = false;
     bool eat = false;
     if (GameTime > ClockLimit)
@@ -67,6 +76,7 @@ void TForm1::GameTick()
 
 void TForm1::LifeLostSequence(TProbe R)
 {
+    const uint32_t game = GameNumber;
     Timer1->SetEnabled(false);
     if (R == prBody)
         MoveSerpent(); // the head shows on the cell it bit
@@ -78,7 +88,8 @@ void TForm1::LifeLostSequence(TProbe R)
     const int32_t eaten = FoodTotal - FoodLeft;
     for (int32_t i = 1; i <= eaten; ++i) {
         CountUpTo(base + FoodBonus(i));
-        ProcessMessages();
+        if (!PumpAndGoOn(game))
+            return;
         Sleep(FoodCountUpPause);
     }
 
@@ -102,12 +113,14 @@ bool TForm1::EatSequence()
     if (FoodLeft != 0)
         return false;
 
+    const uint32_t game = GameNumber;
     Timer1->SetEnabled(false);
     const int32_t base = GetPoints(CurrentPlayer);
     const int32_t multiplier = GetLevelsDone(CurrentPlayer) + 1;
     for (int32_t t = TimeCountUpStart; t >= GameTime; --t) {
         CountUpTo(base + TimeBonus(t, TimeBonusBase, multiplier));
-        ProcessMessages();
+        if (!PumpAndGoOn(game))
+            return true;
         if (t % 500 == 0)
             Sleep(TimeCountUpPause);
     }

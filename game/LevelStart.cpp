@@ -18,19 +18,24 @@ struct BlockingSequence {
 };
 } // namespace
 
-void BlinkLabel(TLabel *Label)
+bool TForm1::BlinkLabel(TLabel *Label)
 {
+    const uint32_t game = GameNumber;
     Label->setVisible(false);
-    ProcessMessages();
+    if (!PumpAndGoOn(game))
+        return false;
     Sleep(BlinkPause);
     Label->setVisible(true);
-    ProcessMessages();
+    if (!PumpAndGoOn(game))
+        return false;
     Sleep(BlinkPause);
+    return true;
 }
 
 void TForm1::StartLevel()
 {
     BlockingSequence sequence(BlockingDepth);
+    const uint32_t game = GameNumber;
     LoadLevel();
     SnakeSheet->LoadFromFile(AppDirFile(CurrentPlayer == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")));
     InitSerpent();
@@ -59,8 +64,9 @@ void TForm1::StartLevel()
         canvas.FillRect(box);
         canvas.TextOut((PlayBitmap->Width() - canvas.TextWidth(words)) / 2, box.top(), words);
         PaintBoxJeu->Repaint();
-        ProcessMessages();
-        BlinkLabel(playerName);
+        // An abandoned game never gets its timer back.
+        if (!PumpAndGoOn(game) || !BlinkLabel(playerName))
+            return;
     }
     // "Partez !!!" stays until cells are drawn over it.
     Timer1->SetInterval(IntervalFor(TimeBase));

@@ -30,6 +30,7 @@ void TForm1::SetMode(uint8_t M)
     } else if (M <= 4) {
         FillPage();
     } else if (M == ModePlay) {
+        AbandonGame(); // a game still winding down inside a pump stops there
         PendingKey = -1;
         Timer1->SetEnabled(false);
         for (QAction *item : {NouvellePartie1, N1Joueur1, N2Joueurs1})
@@ -81,6 +82,7 @@ void TForm1::FormKeyDown(int Key)
     switch (Key) {
     case VK_ESCAPE:
         Timer1->SetEnabled(false);
+        AbandonGame();
         SetMode(0);
         break;
     case VK_LEFT:
@@ -99,6 +101,14 @@ void TForm1::FormKeyDown(int Key)
         break;
     default: break;
     }
+}
+
+void TForm1::AbandonGame()
+{
+    ++GameNumber;
+    // A name label caught in the middle of its blink shows again.
+    lblJ1->show();
+    LblJ2->setVisible(PlayerCount == 2);
 }
 
 void TForm1::NouvellePartie1Click()

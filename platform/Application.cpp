@@ -24,6 +24,21 @@ bool isArrow(int virtualKey)
 {
     return virtualKey >= VK_LEFT && virtualKey <= VK_DOWN;
 }
+
+// A key released while another window or program has the keyboard never
+// reports its release to us; from the moment the keyboard leaves our window
+// no key counts as held until it is pressed again there.
+bool keyboardLeaves(const QObject *receiver, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ApplicationDeactivate: return true;
+    case QEvent::ApplicationStateChange:
+        return static_cast<const QApplicationStateChangeEvent *>(event)->applicationState() != Qt::ApplicationActive;
+    case QEvent::FocusOut:
+    case QEvent::Hide: return receiver->isWindowType();
+    default: return false;
+    }
+}
 } // namespace
 
 QString ApplicationTitle() { return title(); }
@@ -75,6 +90,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
+        if (keyboardLeaves(receiver, event))
+            ResetKeyStates();
         // Key events from the window system reach a window first, then the
         // focus widget: look at each once, on its way into the window.
         if (receiver->isWindowType() && FilterKeyEvent(event))

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,22 @@ TEST_F(MainWindow, OpensOnTheHallOfFameWithItsFixedLayout)
     EXPECT_EQ(f.PlayerCount, 0);
     EXPECT_EQ(f.Style, StyleToons);
     EXPECT_TRUE(errors.empty());
+}
+
+// The window opens in the middle of its screen, placed there before it is
+// first shown, whatever the window manager would do.
+TEST_F(MainWindow, OpensCentredOnItsScreen)
+{
+    form = std::make_unique<TForm1>();
+    const QRect beforeShown = form->geometry();
+    const QRect screen = form->screen()->availableGeometry();
+    form->show();
+    EXPECT_EQ(form->geometry(), beforeShown) << "placed before it was shown";
+    EXPECT_EQ(form->centralWidget()->size(), QSize(627, 499));
+    EXPECT_TRUE(screen.contains(form->geometry()));
+    const QPoint offCentre = form->geometry().center() - screen.center();
+    EXPECT_LE(std::abs(offCentre.x()), 1);
+    EXPECT_LE(std::abs(offCentre.y()), 1);
 }
 
 struct LabelCase {
@@ -186,8 +203,8 @@ TEST_F(MainWindow, ClosingStopsTheTimerAndNoTickRunsAfterwards)
     EXPECT_EQ(sound.Count("move async"), 0);
 }
 
-// Closing during the countdown: the countdown runs to its end, and the
-// level's ticks never start.
+// Closing during the countdown: the countdown stops at its next pump, and
+// the level's timer and ticks never start.
 TEST_F(MainWindow, ClosingDuringTheCountdownStartsNoTick)
 {
     TForm1 &f = MakeForm();
@@ -198,7 +215,9 @@ TEST_F(MainWindow, ClosingDuringTheCountdownStartsNoTick)
     };
     f.NouvellePartie1Click();
     system.onPump = {};
-    EXPECT_EQ(system.Count("sleep 200"), 6) << "the countdown ran to its end";
+    EXPECT_EQ(pumps, 2) << "no pump after the one that closed the window";
+    EXPECT_EQ(system.Count("sleep 200"), 0) << "the countdown stopped there";
+    EXPECT_FALSE(f.Timer1->Enabled());
     f.Timer1Timer();
     EXPECT_EQ(sound.Count("move async"), 0);
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 #include <string>
 #include <utility>
@@ -486,29 +488,75 @@ TEST_F(ModesTest, TheIntroTurnsAPageEveryHundredTicksAndStartsOverAfterFive)
     EXPECT_TRUE(sound.played.empty()) << "the intro is silent";
 }
 
-// ---- Escape in the middle of a sequence ----
+// ---- A game abandoned in the middle of a sequence ----
 
-struct EscapeCase {
+struct SequenceCase {
     const char *name;
     QStringList field;
     const char *sequenceSound; // heard when the sequence begins
     int key;                   // pressed before the step: 0 for none
     int32_t lives;             // of player 1 before the step
     int32_t levelsDone;
-    int recordDialogs;         // still asked after Escape
-    int levelStarts;           // "power" heard after Escape
-    int interval;              // of the timer once the sequence is over
 };
 
-using ModesEscapeDuringSequence = ModesCases<EscapeCase>;
+enum class Ending {
+    EscapeThenNewGame,     // the new game is chosen at the sequence's next pump
+    EscapeAndNewGameAtOnce, // both handled in one pump
+    WindowClosed,
+};
 
-// Escape inside a count-up or a countdown shows the intro at once, while the
-// running sequence still goes to its end: its level start (whose timer
-// interval the intro then keeps until its cycle comes back to page 0) or its
-// record dialogs.
-TEST_P(ModesEscapeDuringSequence, EscapeShowsTheIntroAtOnceAndTheSequenceRunsToItsEnd)
+const SequenceCase Sequences[] = {
+    {"FoodCountUpOfTheLastLife", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 1, 0},
+    {"FoodCountUpWithLivesLeft", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 3, 1},
+    {"TimeCountUp", StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}}), "eat async", 0, 3, 0},
+    {"CountdownOfALaterLevel", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "power sync", KeyLeft, 3, 1},
+};
+
+using AbandonCase = std::tuple<SequenceCase, Ending>;
+
+const char *EndingName(Ending ending)
 {
-    const EscapeCase &c = GetParam();
+    static const char *const names[] = {"EscapeThenNewGame", "EscapeAndNewGameAtOnce", "WindowClosed"};
+    return names[static_cast<int>(ending)];
+}
+
+void PrintTo(Ending ending, std::ostream *out)
+{
+    *out << EndingName(ending);
+}
+
+std::string AbandonCaseName(const AbandonCase &c)
+{
+    return std::string(std::get<0>(c).name) + "_" + EndingName(std::get<1>(c));
+}
+
+class ModesAbandonedSequence : public ModesTest, public ::testing::WithParamInterface<AbandonCase> {
+protected:
+    // What a sequence could still change once its game was left.
+    struct Snapshot {
+        std::array<int32_t, 2> points, lives, levelsDone;
+        int32_t level, gameTime;
+        uint8_t mode;
+        bool timerOn;
+        int interval;
+        QString pointsShown, livesShown, timeShown;
+        bool operator==(const Snapshot &) const = default;
+    };
+    Snapshot Take() const
+    {
+        const TForm1 &f = *form;
+        return {f.Points, f.Lives, f.LevelsDone, f.Level, f.GameTime, f.Mode, f.Timer1->Enabled(),
+                f.Timer1->Interval(), f.lblPoints1->Caption(), f.LblVies1->Caption(), f.LblTemps->Caption()};
+    }
+};
+
+// A count-up or a countdown belongs to its game: once the game is left
+// (Escape, a new game, the window closing) the sequence stops at its next
+// pump and changes nothing of what follows. A new game chosen meanwhile
+// starts from nothing: 0 points, level 1, its own lives and a full clock.
+TEST_P(ModesAbandonedSequence, TheSequenceStopsAndTheNextGameStartsFromNothing)
+{
+    const auto &[c, ending] = GetParam();
     TForm1 &f = Open(c.field);
     f.NouvellePartie1Click();
     if (c.levelsDone != 0) {
@@ -521,35 +569,86 @@ TEST_P(ModesEscapeDuringSequence, EscapeShowsTheIntroAtOnceAndTheSequenceRunsToI
     if (c.key != 0)
         f.FormKeyDown(c.key);
     Forget();
-    bool pressed = false;
-    std::vector<std::string> heardAfter;
+
+    enum { Playing, Left, NewGameStarted } stage = Playing;
+    bool newGameStarting = false;
+    const auto startNewGame = [&] {
+        stage = NewGameStarted;
+        newGameStarting = true;
+        form->NouvellePartie1Click(); // its own countdown pumps in here
+        newGameStarting = false;
+    };
+    int pumpsOfTheOldGame = 0;
+    Snapshot atClose{};
     system.onPump = [&] {
-        if (!pressed && std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) != sound.played.end()) {
-            pressed = true;
-            form->FormKeyDown(KeyEscape);
+        if (newGameStarting)
+            return;
+        if (stage == Playing) {
+            if (std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) == sound.played.end())
+                return;
+            stage = Left;
             sound.played.clear();
+            if (ending == Ending::WindowClosed) {
+                form->close();
+                atClose = Take();
+                return;
+            }
+            form->FormKeyDown(KeyEscape);
+            if (ending == Ending::EscapeAndNewGameAtOnce)
+                startNewGame();
+            return;
         }
+        // Any later pump is the old sequence's own.
+        ++pumpsOfTheOldGame;
+        if (ending == Ending::EscapeThenNewGame && stage == Left)
+            startNewGame();
     };
     Step();
+    system.onPump = nullptr;
+    ASSERT_NE(stage, Playing) << "the sequence ran";
+    EXPECT_EQ(pumpsOfTheOldGame, 0) << "the sequence stopped at the pump that left its game";
+    EXPECT_TRUE(askedNames.empty()) << "no record is asked for a game given up";
+    EXPECT_EQ(sound.Count("applause sync"), 0);
 
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(f.Mode, 0);
-    EXPECT_TRUE(f.PanelIntro->isVisible());
-    EXPECT_EQ(int(askedNames.size()), c.recordDialogs);
-    EXPECT_EQ(sound.Count("applause sync"), c.recordDialogs);
-    EXPECT_EQ(sound.Count("power sync"), c.levelStarts);
+    if (ending == Ending::WindowClosed) {
+        EXPECT_EQ(Take(), atClose) << "nothing changed after the window closed";
+        EXPECT_FALSE(f.Timer1->Enabled());
+        EXPECT_EQ(sound.Count("power sync"), 0) << "no level starts";
+        return;
+    }
+    if (stage == Left) {
+        // Nothing was left to pump: the intro shows, and the player starts
+        // the new game from it.
+        EXPECT_EQ(f.Mode, 0);
+        EXPECT_TRUE(f.PanelIntro->isVisible());
+        EXPECT_TRUE(GameMenuEnabled());
+        EXPECT_TRUE(f.Timer1->Enabled()) << "the intro runs";
+        EXPECT_EQ(f.Timer1->Interval(), 100);
+        f.NouvellePartie1Click();
+    }
+    EXPECT_EQ(sound.Count("power sync"), 1) << "only the new game's level starts";
+    EXPECT_EQ(f.Mode, ModePlay);
+    EXPECT_EQ(f.GetPoints(0), 0);
+    EXPECT_EQ(f.lblPoints1->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(f.GetLives(0), 3);
+    EXPECT_EQ(f.LblVies1->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(f.GetLevelsDone(0), 0);
+    EXPECT_EQ(f.Level, 1);
+    EXPECT_EQ(f.TimeBase, 0);
+    EXPECT_EQ(f.LblTemps->Caption(), QStringLiteral("0"));
     EXPECT_TRUE(f.Timer1->Enabled());
-    EXPECT_EQ(f.Timer1->Interval(), c.interval);
-    EXPECT_TRUE(GameMenuEnabled());
+    EXPECT_EQ(f.Timer1->Interval(), 100);
+    EXPECT_TRUE(f.lblJ1->isVisible()) << "player 1's name does not stay blinked out";
+    Step();
+    EXPECT_EQ(f.GameTime, 10) << "the clock runs from the new game's start";
+    EXPECT_EQ(f.GetLives(0), 3);
+    EXPECT_EQ(f.Mode, ModePlay);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ModesEscapeDuringSequence,
-    ::testing::Values(
-        EscapeCase{"FoodCountUpOfTheLastLife", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 1, 0, 1, 0, 100},
-        EscapeCase{"FoodCountUpWithLivesLeft", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 3, 1, 0, 1, 95},
-        EscapeCase{"TimeCountUp", StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}}), "eat async", 0, 3, 0, 0, 1, 95},
-        EscapeCase{"CountdownOfALaterLevel", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "power sync", KeyLeft, 3, 1, 0, 0, 95}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, ModesAbandonedSequence,
+                         ::testing::Combine(::testing::ValuesIn(Sequences),
+                                            ::testing::Values(Ending::EscapeThenNewGame, Ending::EscapeAndNewGameAtOnce,
+                                                              Ending::WindowClosed)),
+                         [](const auto &info) { return AbandonCaseName(info.param); });
 
 } // namespace

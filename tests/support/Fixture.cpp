@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Application.h"
+#include "platform/Keyboard.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 
@@ -23,6 +24,11 @@ void FakeSystem::ProcessMessages()
         const auto scripted = onPump; // may replace itself
         scripted();
     }
+}
+
+bool FakeSystem::KeyIsDown(int virtualKey)
+{
+    return desktopKeyboard ? KeyStateDown(virtualKey) : keysDown.count(virtualKey) > 0;
 }
 
 int FakeSystem::Count(const std::string &entry) const

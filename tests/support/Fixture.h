@@ -23,12 +23,13 @@ public:
     uint32_t now = 1000;
     std::vector<std::string> log; // "sleep 300", "pump", "flush"
     std::set<int> keysDown;
+    bool desktopKeyboard = false; // keys held as Qt's key and focus events left them
     std::function<void()> onPump;
 
     uint32_t TickCount() override { return now; }
     void Sleep(int milliseconds) override;
     void ProcessMessages() override;
-    bool KeyIsDown(int virtualKey) override { return keysDown.count(virtualKey) > 0; }
+    bool KeyIsDown(int virtualKey) override;
     void DiscardQueuedKeys() override { log.push_back("flush"); }
 
     int Count(const std::string &entry) const;

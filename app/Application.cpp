@@ -18,6 +18,21 @@ std::function<void(const QString &)> &errorRecorder()
     static std::function<void(const QString &)> recorder;
     return recorder;
 }
+
+// A key released while another window or program has the keyboard never
+// reports its release to us; from the moment the keyboard leaves our window
+// no key counts as held until it is pressed again there.
+bool keyboardLeaves(const QObject *receiver, const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ApplicationDeactivate: return true;
+    case QEvent::ApplicationStateChange:
+        return static_cast<const QApplicationStateChangeEvent *>(event)->applicationState() != Qt::ApplicationActive;
+    case QEvent::FocusOut:
+    case QEvent::Hide: return receiver->isWindowType();
+    default: return false;
+    }
+}
 } // namespace
 
 QString ApplicationTitle() { return title(); }
@@ -52,6 +67,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
+        if (keyboard_ && keyboardLeaves(receiver, event))
+            keyboard_->ResetKeyStates();
         // Key events from the window system reach a window first, then the
         // focus widget: look at each once, on its way into the window.
         if (receiver->isWindowType() && keyboard_ && keyboard_->FilterKeyEvent(event))

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QWindow>
 
 namespace {
@@ -36,7 +38,16 @@ MainWindow::MainWindow()
     // The size never changes: the window keeps its client area of 627 x 499.
     if (!canResize(0, 0))
         layout()->setSizeConstraint(QLayout::SetFixedSize);
+    centreOnScreen();
     startUp();
+}
+
+// Window managers differ (some place new windows at the top-left corner), so
+// the window asks for the middle of its screen before it is first shown.
+void MainWindow::centreOnScreen()
+{
+    adjustSize();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
 MainWindow::~MainWindow()
@@ -231,6 +242,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // No tick runs once the window has closed, even if a countdown still
     // running switches the timer on again before the program ends.
     closed_ = canClose;
+    if (canClose)
+        game.AbandonGame();
     event->setAccepted(canClose);
 }
 

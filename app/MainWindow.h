@@ -104,6 +104,7 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
+    void centreOnScreen();
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
     Label *valueLabel(int rightEdge);
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);

@@ -54,6 +54,11 @@ public:
     int32_t IntroTicks = 0;
     int32_t PendingKey = 0;
     int BlockingDepth = 0; // a game tick or a level start is under way
+    // Changes whenever the game under way is abandoned (Escape, a new game,
+    // the window closing). A blocking sequence remembers the number of the
+    // game it belongs to and stops at its next pump once it has changed, so
+    // nothing of an abandoned game leaks into the next one.
+    uint32_t GameNumber = 0;
 
     void LoadLevel();
     void GameTick();
@@ -67,6 +72,10 @@ public:
     void KeyDown(int Key);
     void NewGame();
     void ChoosePlayers(uint8_t count);
+    // Leaves the game under way (Escape, a new game, the window closing).
+    void AbandonGame();
+    // Lets waiting events run; true while `game` is still the game under way.
+    bool PumpAndGoOn(uint32_t game);
 
     // ---- Hall of fame ----
     void LoadScores();
@@ -74,7 +83,9 @@ public:
     void ResetScores();
 
 private:
-    void BlinkName(int player);
+    // Hides the player's name, then shows it again, pumping after each;
+    // false when the game was abandoned meanwhile (the blink then stops).
+    bool BlinkName(int player);
 
     Screen &screen;
 };

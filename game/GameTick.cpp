@@ -18,13 +18,22 @@ void FlushKeys()
 }
 } // namespace
 
+bool Game::PumpAndGoOn(uint32_t game)
+{
+    ProcessMessages();
+    return GameNumber == game;
+}
+
 void Game::GameTick()
 {
+    const uint32_t game = GameNumber;
     // The clock counts from the end of the countdown; unsigned arithmetic
     // survives a wrap of the millisecond counter.
     Elapsed = static_cast<int32_t>((GetTickCount() - StartTick) / 10u);
     SetTime(TimeBase + Elapsed);
-    ProcessMessages();
+    // Escape or a new game in this pump ends the step of the game it left.
+    if (!PumpAndGoOn(game))
+        return;
     LifeLost = false;
     bool eat = false;
     if (GameTime > ClockLimit)
@@ -66,6 +75,7 @@ void Game::GameTick()
 
 void Game::LifeLostSequence(ProbeResult R)
 {
+    const uint32_t game = GameNumber;
     screen.SetTimerEnabled(false);
     if (R == prBody)
         field.MoveSnake(); // the head shows on the cell it bit
@@ -77,7 +87,8 @@ void Game::LifeLostSequence(ProbeResult R)
     const int32_t eaten = field.FoodTotal - field.FoodLeft;
     for (int32_t i = 1; i <= eaten; ++i) {
         CountUpTo(base + FoodBonus(i));
-        ProcessMessages();
+        if (!PumpAndGoOn(game))
+            return;
         Sleep(FoodCountUpPause);
     }
 
@@ -101,12 +112,14 @@ bool Game::EatSequence()
     if (field.FoodLeft != 0)
         return false;
 
+    const uint32_t game = GameNumber;
     screen.SetTimerEnabled(false);
     const int32_t base = GetPoints(CurrentPlayer);
     const int32_t multiplier = GetLevelsDone(CurrentPlayer) + 1;
     for (int32_t t = TimeCountUpStart; t >= GameTime; --t) {
         CountUpTo(base + TimeBonus(t, TimeBonusBase, multiplier));
-        ProcessMessages();
+        if (!PumpAndGoOn(game))
+            return true;
         if (t % 500 == 0)
             Sleep(TimeCountUpPause);
     }

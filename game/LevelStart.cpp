@@ -18,19 +18,24 @@ struct BlockingSequence {
 };
 } // namespace
 
-void Game::BlinkName(int player)
+bool Game::BlinkName(int player)
 {
+    const uint32_t game = GameNumber;
     screen.SetPlayerNameVisible(player, false);
-    ProcessMessages();
+    if (!PumpAndGoOn(game))
+        return false;
     Sleep(BlinkPause);
     screen.SetPlayerNameVisible(player, true);
-    ProcessMessages();
+    if (!PumpAndGoOn(game))
+        return false;
     Sleep(BlinkPause);
+    return true;
 }
 
 void Game::StartLevel()
 {
     BlockingSequence sequence(BlockingDepth);
+    const uint32_t game = GameNumber;
     LoadLevel();
     screen.WearPlayerColours(CurrentPlayer);
     field.InitSnake();
@@ -48,8 +53,9 @@ void Game::StartLevel()
     for (const char *text : CountdownTexts) {
         screen.ShowCountdownText(QString::fromUtf8(text));
         screen.RepaintField();
-        ProcessMessages();
-        BlinkName(playerName);
+        // An abandoned game never gets its timer back.
+        if (!PumpAndGoOn(game) || !BlinkName(playerName))
+            return;
     }
     // "Partez !!!" stays until cells are drawn over it.
     screen.SetTimerInterval(IntervalFor(TimeBase));

@@ -26,6 +26,7 @@ void Game::SetMode(uint8_t M)
     } else if (M <= 4) {
         screen.FillPage();
     } else if (M == ModePlay) {
+        AbandonGame(); // a game still winding down inside a pump stops there
         PendingKey = -1;
         screen.SetTimerEnabled(false);
         screen.EnableGameMenus(false);
@@ -72,6 +73,7 @@ void Game::KeyDown(int Key)
     switch (Key) {
     case VK_ESCAPE:
         screen.SetTimerEnabled(false);
+        AbandonGame();
         SetMode(0);
         break;
     case VK_LEFT:
@@ -90,6 +92,14 @@ void Game::KeyDown(int Key)
         break;
     default: break;
     }
+}
+
+void Game::AbandonGame()
+{
+    ++GameNumber;
+    // A name caught in the middle of its blink shows again.
+    screen.SetPlayerNameVisible(0, true);
+    screen.SetPlayerNameVisible(1, PlayerCount == 2);
 }
 
 void Game::NewGame()

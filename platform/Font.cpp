@@ -22,6 +22,9 @@ QFont MakeFont(const QString &family, int height, bool bold)
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setBold(bold);
+    // Whole-pixel advances: a line of N characters then measures exactly N
+    // blanks, so text blocks measured in blanks are as wide as their lines.
+    font.setHintingPreference(QFont::PreferFullHinting);
     if (height < 0) {
         font.setPixelSize(-height);
         return font;

@@ -37,7 +37,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-build_tests=OFF
-[ "$what" = test ] && build_tests=ON
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNAGIX_BUILD_TESTS=$build_tests >/dev/null
-cmake --build build -j"$(nproc)"
+# Playing needs only the game, from whatever build is there; the tests need
+# a build with them. Nothing is configured or built when nothing changed.
+if [ "$what" = test ]; then
+  scripts/build-if-needed.sh . build RelWithDebInfo ON
+else
+  scripts/build-if-needed.sh . build RelWithDebInfo either nagix
+fi

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,23 @@ TEST_F(Window, OpensOnTheHallOfFameWithItsFixedLayout)
     EXPECT_EQ(f.game.PlayerCount, 0);
     EXPECT_EQ(f.drawing.Style, StyleToons);
     EXPECT_TRUE(errors.empty());
+}
+
+// The window opens in the middle of its screen, placed there before it is
+// first shown, whatever the window manager would do.
+TEST_F(Window, OpensCentredOnItsScreen)
+{
+    window = std::make_unique<MainWindow>();
+    MainWindow &f = *window;
+    const QRect beforeShown = f.geometry();
+    const QRect screen = f.screen()->availableGeometry();
+    f.show();
+    EXPECT_EQ(f.geometry(), beforeShown) << "placed before it was shown";
+    EXPECT_EQ(f.centralWidget()->size(), QSize(627, 499));
+    EXPECT_TRUE(screen.contains(f.geometry()));
+    const QPoint offCentre = f.geometry().center() - screen.center();
+    EXPECT_LE(std::abs(offCentre.x()), 1);
+    EXPECT_LE(std::abs(offCentre.y()), 1);
 }
 
 struct LabelCase {
@@ -205,8 +223,8 @@ TEST_F(Window, ClosingStopsTheTimerAndNoTickRunsAfterwards)
     EXPECT_EQ(sound.Count("move async"), 0);
 }
 
-// Closing during the countdown: the countdown runs to its end, and the
-// level's ticks never start.
+// Closing during the countdown: the countdown stops at its next pump, and
+// the level's timer and ticks never start.
 TEST_F(Window, ClosingDuringTheCountdownStartsNoTick)
 {
     MainWindow &f = MakeWindow();
@@ -217,7 +235,9 @@ TEST_F(Window, ClosingDuringTheCountdownStartsNoTick)
     };
     f.onNewGame();
     system.onPump = {};
-    EXPECT_EQ(system.Count("sleep 200"), 6) << "the countdown ran to its end";
+    EXPECT_EQ(pumps, 2) << "no pump after the one that closed the window";
+    EXPECT_EQ(system.Count("sleep 200"), 0) << "the countdown stopped there";
+    EXPECT_FALSE(f.timer.Enabled());
     f.onTimer();
     EXPECT_EQ(sound.Count("move async"), 0);
 }

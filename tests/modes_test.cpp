@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 #include <string>
 #include <utility>
@@ -486,29 +488,76 @@ TEST_F(ModesTest, TheIntroTurnsAPageEveryHundredTicksAndStartsOverAfterFive)
     EXPECT_TRUE(sound.played.empty()) << "the intro is silent";
 }
 
-// ---- Escape in the middle of a sequence ----
+// ---- A game abandoned in the middle of a sequence ----
 
-struct EscapeCase {
+struct SequenceCase {
     const char *name;
     QStringList field;
     const char *sequenceSound; // heard when the sequence begins
     int key;                   // pressed before the step: 0 for none
     int32_t lives;             // of player 1 before the step
     int32_t levelsDone;
-    int recordDialogs;         // still asked after Escape
-    int levelStarts;           // "power" heard after Escape
-    int interval;              // of the timer once the sequence is over
 };
 
-using ModesEscapeDuringSequence = ModesCases<EscapeCase>;
+enum class Ending {
+    EscapeThenNewGame,     // the new game is chosen at the sequence's next pump
+    EscapeAndNewGameAtOnce, // both handled in one pump
+    WindowClosed,
+};
 
-// Escape inside a count-up or a countdown shows the intro at once, while the
-// running sequence still goes to its end: its level start (whose timer
-// interval the intro then keeps until its cycle comes back to page 0) or its
-// record dialogs.
-TEST_P(ModesEscapeDuringSequence, EscapeShowsTheIntroAtOnceAndTheSequenceRunsToItsEnd)
+const SequenceCase Sequences[] = {
+    {"FoodCountUpOfTheLastLife", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 1, 0},
+    {"FoodCountUpWithLivesLeft", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 3, 1},
+    {"TimeCountUp", StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}}), "eat async", 0, 3, 0},
+    {"CountdownOfALaterLevel", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "power sync", KeyLeft, 3, 1},
+};
+
+using AbandonCase = std::tuple<SequenceCase, Ending>;
+
+const char *EndingName(Ending ending)
 {
-    const EscapeCase &c = GetParam();
+    static const char *const names[] = {"EscapeThenNewGame", "EscapeAndNewGameAtOnce", "WindowClosed"};
+    return names[static_cast<int>(ending)];
+}
+
+void PrintTo(Ending ending, std::ostream *out)
+{
+    *out << EndingName(ending);
+}
+
+std::string AbandonCaseName(const AbandonCase &c)
+{
+    return std::string(std::get<0>(c).name) + "_" + EndingName(std::get<1>(c));
+}
+
+class ModesAbandonedSequence : public ModesTest, public ::testing::WithParamInterface<AbandonCase> {
+protected:
+    // What a sequence could still change once its game was left.
+    struct Snapshot {
+        std::array<int32_t, 2> points, lives, levelsDone;
+        int32_t level, gameTime;
+        uint8_t mode;
+        bool timerOn;
+        int interval;
+        QString pointsShown, livesShown, timeShown;
+        bool operator==(const Snapshot &) const = default;
+    };
+    Snapshot Take() const
+    {
+        const MainWindow &f = *window;
+        return {f.game.Points, f.game.Lives, f.game.LevelsDone, f.game.field.Level, f.game.GameTime, f.game.Mode,
+                f.timer.Enabled(), f.timer.Interval(), f.pointsLabel[0]->Caption(), f.livesLabel[0]->Caption(),
+                f.timeLabel->Caption()};
+    }
+};
+
+// A count-up or a countdown belongs to its game: once the game is left
+// (Escape, a new game, the window closing) the sequence stops at its next
+// pump and changes nothing of what follows. A new game chosen meanwhile
+// starts from nothing: 0 points, level 1, its own lives and a full clock.
+TEST_P(ModesAbandonedSequence, TheSequenceStopsAndTheNextGameStartsFromNothing)
+{
+    const auto &[c, ending] = GetParam();
     MainWindow &f = Open(c.field);
     f.onNewGame();
     if (c.levelsDone != 0) {
@@ -521,35 +570,86 @@ TEST_P(ModesEscapeDuringSequence, EscapeShowsTheIntroAtOnceAndTheSequenceRunsToI
     if (c.key != 0)
         f.keyDown(c.key);
     Forget();
-    bool pressed = false;
-    std::vector<std::string> heardAfter;
+
+    enum { Playing, Left, NewGameStarted } stage = Playing;
+    bool newGameStarting = false;
+    const auto startNewGame = [&] {
+        stage = NewGameStarted;
+        newGameStarting = true;
+        window->onNewGame(); // its own countdown pumps in here
+        newGameStarting = false;
+    };
+    int pumpsOfTheOldGame = 0;
+    Snapshot atClose{};
     system.onPump = [&] {
-        if (!pressed && std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) != sound.played.end()) {
-            pressed = true;
-            window->keyDown(KeyEscape);
+        if (newGameStarting)
+            return;
+        if (stage == Playing) {
+            if (std::find(sound.played.begin(), sound.played.end(), c.sequenceSound) == sound.played.end())
+                return;
+            stage = Left;
             sound.played.clear();
+            if (ending == Ending::WindowClosed) {
+                window->close();
+                atClose = Take();
+                return;
+            }
+            window->keyDown(KeyEscape);
+            if (ending == Ending::EscapeAndNewGameAtOnce)
+                startNewGame();
+            return;
         }
+        // Any later pump is the old sequence's own.
+        ++pumpsOfTheOldGame;
+        if (ending == Ending::EscapeThenNewGame && stage == Left)
+            startNewGame();
     };
     Step();
+    system.onPump = nullptr;
+    ASSERT_NE(stage, Playing) << "the sequence ran";
+    EXPECT_EQ(pumpsOfTheOldGame, 0) << "the sequence stopped at the pump that left its game";
+    EXPECT_TRUE(askedNames.empty()) << "no record is asked for a game given up";
+    EXPECT_EQ(sound.Count("applause sync"), 0);
 
-    ASSERT_TRUE(pressed);
-    EXPECT_EQ(f.game.Mode, 0);
-    EXPECT_TRUE(f.introPanel->isVisible());
-    EXPECT_EQ(int(askedNames.size()), c.recordDialogs);
-    EXPECT_EQ(sound.Count("applause sync"), c.recordDialogs);
-    EXPECT_EQ(sound.Count("power sync"), c.levelStarts);
+    if (ending == Ending::WindowClosed) {
+        EXPECT_EQ(Take(), atClose) << "nothing changed after the window closed";
+        EXPECT_FALSE(f.timer.Enabled());
+        EXPECT_EQ(sound.Count("power sync"), 0) << "no level starts";
+        return;
+    }
+    if (stage == Left) {
+        // Nothing was left to pump: the intro shows, and the player starts
+        // the new game from it.
+        EXPECT_EQ(f.game.Mode, 0);
+        EXPECT_TRUE(f.introPanel->isVisible());
+        EXPECT_TRUE(GameMenuEnabled());
+        EXPECT_TRUE(f.timer.Enabled()) << "the intro runs";
+        EXPECT_EQ(f.timer.Interval(), 100);
+        f.onNewGame();
+    }
+    EXPECT_EQ(sound.Count("power sync"), 1) << "only the new game's level starts";
+    EXPECT_EQ(f.game.Mode, ModePlay);
+    EXPECT_EQ(f.game.GetPoints(0), 0);
+    EXPECT_EQ(f.pointsLabel[0]->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(f.game.GetLives(0), 3);
+    EXPECT_EQ(f.livesLabel[0]->Caption(), QStringLiteral("3"));
+    EXPECT_EQ(f.game.GetLevelsDone(0), 0);
+    EXPECT_EQ(f.game.field.Level, 1);
+    EXPECT_EQ(f.game.TimeBase, 0);
+    EXPECT_EQ(f.timeLabel->Caption(), QStringLiteral("0"));
     EXPECT_TRUE(f.timer.Enabled());
-    EXPECT_EQ(f.timer.Interval(), c.interval);
-    EXPECT_TRUE(GameMenuEnabled());
+    EXPECT_EQ(f.timer.Interval(), 100);
+    EXPECT_TRUE(f.nameLabel[0]->isVisible()) << "player 1's name does not stay blinked out";
+    Step();
+    EXPECT_EQ(f.game.GameTime, 10) << "the clock runs from the new game's start";
+    EXPECT_EQ(f.game.GetLives(0), 3);
+    EXPECT_EQ(f.game.Mode, ModePlay);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ModesEscapeDuringSequence,
-    ::testing::Values(
-        EscapeCase{"FoodCountUpOfTheLastLife", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 1, 0, 1, 0, 100},
-        EscapeCase{"FoodCountUpWithLivesLeft", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "ohno sync", KeyLeft, 3, 1, 0, 1, 95},
-        EscapeCase{"TimeCountUp", StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}}), "eat async", 0, 3, 0, 0, 1, 95},
-        EscapeCase{"CountdownOfALaterLevel", StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), "power sync", KeyLeft, 3, 1, 0, 0, 95}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, ModesAbandonedSequence,
+                         ::testing::Combine(::testing::ValuesIn(Sequences),
+                                            ::testing::Values(Ending::EscapeThenNewGame, Ending::EscapeAndNewGameAtOnce,
+                                                              Ending::WindowClosed)),
+                         [](const auto &info) { return AbandonCaseName(info.param); });
 
 } // namespace

@@ -23,6 +23,11 @@ void FakeSystem::ProcessMessages()
     }
 }
 
+bool FakeSystem::KeyIsDown(int virtualKey)
+{
+    return desktopKeyboard ? desktopKeyboard->KeyStateDown(virtualKey) : keysDown.count(virtualKey) > 0;
+}
+
 int FakeSystem::Count(const std::string &entry) const
 {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));

@@ -2,6 +2,7 @@
 
 #include "model/Playfield.h"
 #include "model/Snake.h"
+#include "platform/Keyboard.h"
 #include "platform/System.h"
 
 #include <QImage>
@@ -20,12 +21,15 @@ public:
     uint32_t now = 1000;
     std::vector<std::string> log; // "sleep 300", "pump", "flush"
     std::set<int> keysDown;
+    // When set, keys are held as this keyboard (the window's) was left by
+    // Qt's key and focus events, instead of by `keysDown`.
+    const Keyboard *desktopKeyboard = nullptr;
     std::function<void()> onPump;
 
     uint32_t TickCount() override { return now; }
     void Sleep(int milliseconds) override;
     void ProcessMessages() override;
-    bool KeyIsDown(int virtualKey) override { return keysDown.count(virtualKey) > 0; }
+    bool KeyIsDown(int virtualKey) override;
     void DiscardQueuedKeys() override { log.push_back("flush"); }
 
     int Count(const std::string &entry) const;

@@ -33,6 +33,20 @@ bool keyboardLeaves(const QObject *receiver, const QEvent *event)
     default: return false;
     }
 }
+
+// Each step sends the X server a few tiles of the playfield and the clock.
+// Through shared memory, Qt must wait for the server to finish reading a
+// picture before painting the same place again: a round trip every step,
+// which costs both programs more than sending those few pixels along the
+// connection. The whole window is small enough to go that way too. Must be
+// decided before the application object connects; a choice in the
+// environment is kept.
+int &SendPicturesOverTheConnection(int &argc)
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    return argc;
+}
 } // namespace
 
 QString ApplicationTitle() { return title(); }
@@ -62,7 +76,7 @@ void ReportEscapedError(const std::exception &error)
     ShowErrorBox(QString::fromStdString(error.what()));
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(SendPicturesOverTheConnection(argc), argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -268,7 +268,10 @@ void MainWindow::onTimer()
 {
     if (closed_)
         return;
+    inTimerEvent_ = true;
     game.OnTimer();
+    inTimerEvent_ = false;
+    releaseClock();
 }
 
 void MainWindow::keyDown(int key)

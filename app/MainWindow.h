@@ -108,9 +108,12 @@ private:
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
     Label *valueLabel(int rightEdge);
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
+    void releaseClock();
 
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;
     bool closed_ = false;
     bool iconDue_ = true;
+    bool inTimerEvent_ = false;
+    bool clockHeld_ = false; // the clock's new value waits for the step's repaint
 };

@@ -17,9 +17,25 @@ void MainWindow::ShowLives(int player, int32_t lives)
     livesLabel[player]->SetCaption(QString::number(lives));
 }
 
+// A running game step sets the clock before its message pump and repaints
+// the playfield at its end. The clock's label is held back until that
+// repaint, so both reach the screen in one paint of the window instead of
+// two: at 15 ms a step, each paint of the window costs more than the step.
 void MainWindow::ShowTime(int32_t time)
 {
+    if (inTimerEvent_ && timer.Enabled() && !clockHeld_) {
+        clockHeld_ = true;
+        timeLabel->setUpdatesEnabled(false);
+    }
     timeLabel->SetCaption(QString::number(time));
+}
+
+void MainWindow::releaseClock()
+{
+    if (!clockHeld_)
+        return;
+    clockHeld_ = false;
+    timeLabel->setUpdatesEnabled(true);
 }
 
 void MainWindow::ShowPlayerCount(int count)
@@ -59,6 +75,7 @@ void MainWindow::EnableGameMenus(bool enabled)
 
 void MainWindow::SetTimerEnabled(bool enabled)
 {
+    releaseClock(); // a sequence that stops the timer shows the clock at once
     timer.SetEnabled(enabled);
 }
 
@@ -84,6 +101,7 @@ void MainWindow::WearPlayerColours(int player)
 
 void MainWindow::RepaintField()
 {
+    releaseClock();
     fieldView->Repaint();
 }
 

@@ -1,10 +1,14 @@
 #include "support/Fixture.h"
+#include "support/GameDriver.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QRegion>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 namespace {
 // The parts of a widget painted, as its paint events asked.
@@ -17,6 +21,27 @@ public:
             painted += static_cast<QPaintEvent *>(event)->region();
         return false;
     }
+};
+
+// Numbers the window's paint passes (each begins with an update request to
+// the window) and notes the pass in which each watched widget was painted.
+class PaintPasses final : public QObject {
+public:
+    explicit PaintPasses(QWidget *window) : window_(window) { window->installEventFilter(this); }
+    void Watch(QWidget *widget) { widget->installEventFilter(this); }
+    std::map<QObject *, std::vector<int>> passesOf;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window_ && event->type() == QEvent::UpdateRequest)
+            ++pass_;
+        else if (event->type() == QEvent::Paint)
+            passesOf[watched].push_back(pass_);
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    int pass_ = 0;
 };
 
 QPoint cellCentre(int x, int y)
@@ -53,4 +78,38 @@ TEST_F(DrawingCost, TheRepaintAfterAStepCoversOnlyTheCellsThatChanged)
     for (const QPoint far : {cellCentre(0, 0), cellCentre(36, 24), cellCentre(30, 2), cellCentre(5, 20)})
         EXPECT_FALSE(paints.painted.contains(far)) << far.x() << "," << far.y();
     EXPECT_EQ(window->fieldView->Picture().pixel(cellCentre(35, Row)), SnakeTileColor(1) | 0xFF000000u);
+}
+
+class StepPaint : public WindowGameTest {};
+
+// At 15 ms a step, a paint of the window costs more than the step itself:
+// the clock's new value and the playfield's changed cells reach the screen
+// together, in one paint of the window a step.
+TEST_F(StepPaint, TheClockAndThePlayfieldGoToTheScreenInOnePaint)
+{
+    MainWindow &f = StartGame(StartRow({{10, 'S'}}));
+    system.onPump = [] { QCoreApplication::processEvents(); };
+    Step();
+    QCoreApplication::processEvents();
+
+    PaintPasses passes(&f);
+    passes.Watch(f.timeLabel);
+    passes.Watch(f.fieldView);
+    const QString before = f.timeLabel->Caption();
+    Step();
+    QCoreApplication::processEvents();
+
+    ASSERT_NE(f.timeLabel->Caption(), before) << "the clock moved";
+    const std::vector<int> clock = passes.passesOf[f.timeLabel];
+    const std::vector<int> field = passes.passesOf[f.fieldView];
+    ASSERT_EQ(clock.size(), 1u) << "the clock is painted once";
+    ASSERT_EQ(field.size(), 1u) << "the playfield is painted once";
+    EXPECT_EQ(clock.front(), field.front()) << "in the same paint of the window";
+}
+
+// The few pixels of a step go to the X server along the connection: through
+// shared memory Qt would wait for the server at every step.
+TEST(ScreenTransfer, TheApplicationSendsPicturesAlongTheConnection)
+{
+    EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), QByteArray("1"));
 }

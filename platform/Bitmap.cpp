@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr QImage::Format PictureFormat = QImage::Format_RGB32;
 
@@ -21,14 +25,41 @@ QRgb toRgb(Color color)
     return ToQColor(color).rgb();
 }
 
+// to[x] = from[x] | Opaque for x < count, four pixels at a time where the
+// processor allows: a style switch copies close to two thousand tiles.
+void copyOpaque(QRgb *to, const QRgb *from, int count)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(Opaque));
+    for (; x + 4 <= count; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + x), _mm_or_si128(pixels, alpha));
+    }
+#endif
+    for (; x < count; ++x)
+        to[x] = from[x] | Opaque;
+}
+
+void fillRow(QRgb *to, int count, QRgb pixel)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i pixels = _mm_set1_epi32(static_cast<int>(pixel));
+    for (; x + 4 <= count; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + x), pixels);
+#endif
+    for (; x < count; ++x)
+        to[x] = pixel;
+}
+
 // One row of an opaque copy: to[x] takes from[start + x]; the pixels left
 // of `first` or from `end` on lie outside the source and come out black.
 void copyRow(QRgb *to, const QRgb *from, int start, int width, int first, int end)
 {
-    std::fill(to, to + first, qRgb(0, 0, 0));
-    for (int x = first; x < end; ++x)
-        to[x] = from[start + x] | Opaque;
-    std::fill(to + end, to + width, qRgb(0, 0, 0));
+    fillRow(to, first, qRgb(0, 0, 0));
+    copyOpaque(to + first, from + start + first, end - first);
+    fillRow(to + end, width - end, qRgb(0, 0, 0));
 }
 } // namespace
 
@@ -72,7 +103,7 @@ void Canvas::FillRect(const QRect &rect)
     const qsizetype pitch = target_.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
-        std::fill(line, line + area.width(), pixel);
+        fillRow(line, area.width(), pixel);
     }
     changed(area);
 }

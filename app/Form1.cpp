@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "render/CellPictures.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -197,15 +198,16 @@ void TForm1::FormCreate()
             ReportEscapedError(error);
         }
     };
-    step([this] { SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp"))); });
-    step([this] { TerrainSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp"))); });
-    step([this] { RetroSheet->LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp"))); });
+    step([this] { SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")), SnakeSheetSize); });
+    step([this] { TerrainSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp")), TerrainSheetSize); });
+    step([this] { RetroSheet->LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp")), RetroSheetSize); });
     step([this] { *Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); });
     PlayBitmap->SetSize(592, 400);
     IntroBitmap = new TBitmap;
     IntroBitmap->SetSize(576, 464);
     SetStyle(StyleToons);
     step([this] { DrawIntroBackground(); });
+    step([this] { RemoveStaleScoreSaves(); });
     step([this] { LoadScores(); });
     IntroTicks = -1;
     step([this] { SetMode(0); });

@@ -15,6 +15,8 @@ packages=(
 if [ "$what" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xdotool x11-utils imagemagick)
+  # The sanitizer build and the loaders' fuzz harnesses (libFuzzer).
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

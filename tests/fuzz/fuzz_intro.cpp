@@ -1,0 +1,21 @@
+// Intro layouts: any bytes as "intro.txt" and "intro8.txt", each drawn in
+// its style.
+#include "fuzz/FuzzForm.h"
+
+#include "platform/Errors.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzForm &fuzz = FuzzForm::Get();
+    fuzz.WriteInput("intro.txt", data, size);
+    fuzz.WriteInput("intro8.txt", data, size);
+    TForm1 &form = fuzz.Form();
+    for (const uint8_t style : {StyleToons, Style8Bits}) {
+        form.SetStyle(style);
+        try {
+            form.DrawIntroBackground();
+        } catch (const EPlatformError &) {
+        }
+    }
+    return 0;
+}

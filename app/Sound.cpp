@@ -29,6 +29,38 @@ struct WaveDeleter {
     void operator()(Uint8 *samples) const { SDL_FreeWAV(samples); }
 };
 
+quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void setLittleEndian32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// SDL allocates what a wave file's chunks claim to hold before it reads
+// them: a damaged length would cost gigabytes. Each chunk is cut to what
+// the file really holds.
+void clampChunkLengths(QByteArray &bytes)
+{
+    constexpr qsizetype ChunkHeader = 8;
+    constexpr qsizetype RiffHeader = 12; // "RIFF", length, "WAVE"
+    if (bytes.size() < RiffHeader || !bytes.startsWith("RIFF"))
+        return;
+    setLittleEndian32(bytes, 4, std::min<quint32>(littleEndian32(bytes, 4), static_cast<quint32>(bytes.size() - 8)));
+    for (qsizetype at = RiffHeader; at + ChunkHeader <= bytes.size();) {
+        const qsizetype room = bytes.size() - (at + ChunkHeader);
+        const quint32 length = std::min<quint32>(littleEndian32(bytes, at + 4), static_cast<quint32>(room));
+        setLittleEndian32(bytes, at + 4, length);
+        at += ChunkHeader + length + (length & 1); // chunks start on even offsets
+    }
+}
+
 [[noreturn]] void cannotPlay(const QString &path, const std::string &why)
 {
     throw EPlatformError("Cannot play sound " + path.toStdString() + ": " + why);
@@ -153,7 +185,8 @@ TSoundOutput &output()
 
 std::vector<uint8_t> LoadWave(const QString &path, const TAudioFormat &device)
 {
-    const QByteArray bytes = ReadDataFile(path, MaxWaveFileBytes);
+    QByteArray bytes = ReadDataFile(path, MaxWaveFileBytes);
+    clampChunkLengths(bytes);
     SDL_AudioSpec file{};
     Uint8 *buffer = nullptr;
     Uint32 length = 0;

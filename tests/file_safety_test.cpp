@@ -15,6 +15,7 @@
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,7 +182,14 @@ TEST_F(SavingScores, ThroughASymbolicLinkTheLinkStaysAndItsTargetIsReplaced)
 // a link to the device, a folder stays a folder.
 TEST_F(SavingScores, NothingButARegularFileIsSavedOver)
 {
-    ASSERT_EQ(::symlink("/dev/null", Path("device.txt").toLocal8Bit().constData()), 0);
+    // A device node of the test's own (a copy of /dev/null where the system
+    // allows making one, else a FIFO): a faulty save must never replace a
+    // device the system uses.
+    const QString device = Path("device-node");
+    const bool madeDevice = ::mknod(device.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (!madeDevice)
+        ASSERT_EQ(::mkfifo(device.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::symlink("device-node", Path("device.txt").toLocal8Bit().constData()), 0);
     QDir().mkdir(Path("folder.txt"));
     ASSERT_EQ(::mkfifo(Path("fifo.txt").toLocal8Bit().constData(), 0600), 0);
     for (const char *name : {"device.txt", "folder.txt", "fifo.txt"}) {
@@ -190,11 +198,12 @@ TEST_F(SavingScores, NothingButARegularFileIsSavedOver)
         EXPECT_TRUE(contains(message, Path(name))) << message;
         EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
     }
-    EXPECT_TRUE(S_ISCHR(statOf(QStringLiteral("/dev/null")).st_mode));
+    EXPECT_TRUE(madeDevice ? S_ISCHR(statOf(device).st_mode) : S_ISFIFO(statOf(device).st_mode));
     EXPECT_TRUE(QFileInfo(Path("device.txt")).isSymLink());
     EXPECT_TRUE(QFileInfo(Path("folder.txt")).isDir());
     EXPECT_TRUE(S_ISFIFO(statOf(Path("fifo.txt")).st_mode));
-    EXPECT_EQ(Files(), (QStringList{"device.txt", "fifo.txt", "folder.txt"})) << "no temporary file is left";
+    EXPECT_EQ(Files(), (QStringList{"device-node", "device.txt", "fifo.txt", "folder.txt"}))
+        << "no temporary file is left";
 }
 
 // A save keeps the file's mode, and its owner: a save by root leaves the

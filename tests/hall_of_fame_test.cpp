@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <exception>
 #include <functional>
 #include <map>
 #include <vector>
@@ -403,16 +404,25 @@ TEST_F(HallOfFame, AFailedSaveKeepsTheOldFileWhole)
         SCOPED_TRACE(c.what);
         QString message;
         bool limited = false;
+        // Kept until the limit is lifted: without file descriptors the
+        // undefined-behaviour checker cannot look at the error's type.
+        std::exception_ptr failure;
         {
             const ResourceLimit limit(c.resource, c.value);
             limited = !canWriteAFile(dir.File("probe.bin"));
             if (limited) {
                 try {
                     form->SaveScores();
-                } catch (const EPlatformError &error) {
-                    message = QString::fromStdString(error.what());
+                } catch (...) {
+                    failure = std::current_exception();
                 }
             }
+        }
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const EPlatformError &error) {
+            message = QString::fromStdString(error.what());
         }
         if (!limited) {
             ADD_FAILURE() << "this system does not enforce the limit; the case proves nothing";

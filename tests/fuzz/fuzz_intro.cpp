@@ -10,6 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz.WriteInput("intro.txt", data, size);
     fuzz.WriteInput("intro8.txt", data, size);
     TForm1 &form = fuzz.Form();
+    // Every cell is read and drawn as ever, into a picture without pixels,
+    // under an empty page: copying pixels and drawing text would only slow
+    // the search.
+    form.IntroBitmap->SetSize(0, 0);
+    form.PageLines->clear();
     for (const uint8_t style : {StyleToons, Style8Bits}) {
         form.SetStyle(style);
         try {

@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzForm &fuzz = FuzzForm::Get();
     fuzz.WriteInput("scores.txt", data, size);
     TForm1 &form = fuzz.Form();
+    form.SetStyle(Style8Bits); // the page text is drawn once, by the load
     try {
         form.LoadScores();
     } catch (const EPlatformError &) {

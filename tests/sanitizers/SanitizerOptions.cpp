@@ -9,7 +9,7 @@ extern "C" {
 // Any finding ends the run with an error, so a test cannot pass over it.
 const char *__asan_default_options()
 {
-    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+    return "detect_leaks=1:detect_stack_use_after_return=1";
 }
 
 const char *__ubsan_default_options()

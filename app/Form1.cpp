@@ -8,6 +8,7 @@
 #include "platform/SharedFont.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "render/CellPictures.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -207,9 +208,9 @@ void TForm1::FormCreate()
             ReportEscapedError(error);
         }
     };
-    step([this] { SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp"))); });
-    step([this] { TerrainSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp"))); });
-    step([this] { RetroSheet->LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp"))); });
+    step([this] { SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")), SnakeSheetSize); });
+    step([this] { TerrainSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp")), TerrainSheetSize); });
+    step([this] { RetroSheet->LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp")), RetroSheetSize); });
     step([this] { *Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); });
     PlayBitmap->SetSize(592, 400);
     PaintBoxJeu->ShowBitmap(PlayBitmap);
@@ -217,6 +218,7 @@ void TForm1::FormCreate()
     IntroBitmap->SetSize(576, 464);
     SetStyle(StyleToons);
     step([this] { DrawIntroBackground(); });
+    step([this] { RemoveStaleScoreSaves(); });
     step([this] { LoadScores(); });
     IntroTicks = -1;
     step([this] { SetMode(0); });

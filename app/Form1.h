@@ -116,6 +116,8 @@ public:
     std::array<TScore, 11> HallOfFame{};
     void LoadScores();
     void SaveScores();
+    // Removes what saves killed in an earlier run left beside the scores.
+    void RemoveStaleScoreSaves();
     void SortScores();
     void InsertScore(const QString &Name, int32_t Points);
     void ResetdesScores1Click();

@@ -2,6 +2,7 @@
 
 #include "game/Scoring.h"
 #include "platform/System.h"
+#include "render/CellPictures.h"
 
 #include <array>
 
@@ -37,7 +38,8 @@ void TForm1::StartLevel()
     BlockingSequence sequence(BlockingDepth);
     const uint32_t game = GameNumber;
     LoadLevel();
-    SnakeSheet->LoadFromFile(AppDirFile(CurrentPlayer == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")));
+    SnakeSheet->LoadFromFile(AppDirFile(CurrentPlayer == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")),
+                             SnakeSheetSize);
     InitSerpent();
     TimeBase = TimeBaseFor(GetLevelsDone(CurrentPlayer));
     SetTime(TimeBase);

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "platform/System.h"
+#include "render/CellPictures.h"
 
 namespace {
 constexpr int IntroInterval = 100;   // milliseconds per intro step
@@ -122,7 +123,8 @@ static void choosePlayers(TForm1 &form, uint8_t count)
 {
     const bool two = count == 2;
     form.PlayerCount = count;
-    form.SnakeSheet->LoadFromFile(AppDirFile(two ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")));
+    form.SnakeSheet->LoadFromFile(AppDirFile(two ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")),
+                                 SnakeSheetSize);
     (two ? form.N2Joueurs1 : form.N1Joueur1)->setChecked(true);
     for (QWidget *label : {static_cast<QWidget *>(form.LblJ2), static_cast<QWidget *>(form.LblV2),
                            static_cast<QWidget *>(form.lblPoints2), static_cast<QWidget *>(form.LblVies2)})

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Errors.h"
 #include "platform/Keyboard.h"
 #include "platform/System.h"
 
@@ -66,6 +67,11 @@ void ShowErrorBox(const QString &message)
 void ReportEscapedError(const std::exception &error)
 {
     ShowErrorBox(QString::fromStdString(error.what()));
+}
+
+void ReportError(const std::exception &error)
+{
+    ReportEscapedError(error);
 }
 
 bool FilterKeyEvent(QEvent *event)

@@ -13,3 +13,14 @@ public:
 };
 
 [[noreturn]] void RaiseListIndexError(int index);
+
+// A file the game will not read: not a regular file (a folder, a FIFO, a
+// device), or larger or emptier than any valid file of its kind.
+class EFileRefused : public EPlatformError {
+public:
+    using EPlatformError::EPlatformError;
+};
+
+// Shows an error in the error box and goes on: for a file the game refuses
+// and does without (a level, a sound).
+void ReportError(const std::exception &error);

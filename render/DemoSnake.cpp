@@ -20,9 +20,9 @@ int TForm1::DemoRow() const
 void TForm1::InitDemoSerpent()
 {
     if (PlayerCount == 1)
-        SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")));
+        SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")), SnakeSheetSize);
     else if (PlayerCount == 2)
-        SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s2.bmp")));
+        SnakeSheet->LoadFromFile(AppDirFile(QStringLiteral("toon_s2.bmp")), SnakeSheetSize);
     DemoSerpent->Clear();
     DemoSerpent->SetCount(DemoLength);
     for (int i = 0; i < DemoLength; ++i)

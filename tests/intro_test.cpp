@@ -136,6 +136,44 @@ TEST_F(Intro, AnInstructionsFileTooShortForAPageLeavesItsTitleAlone)
     EXPECT_TRUE(errors.empty());
 }
 
+// The last page of a long instructions file draws only the lines that can
+// show on the intro screen, each by the page's rule: the screen is the same
+// as for a file that ends with the last line that shows, and drawing a
+// file of sixty thousand lines costs no more than drawing those.
+TEST_F(Intro, ALongLastPageDrawsOnlyTheLinesThatCanShow)
+{
+    for (const uint8_t style : {StyleToons, Style8Bits}) {
+        SCOPED_TRACE(style == StyleToons ? "toons" : "8 bits");
+        const int showing = style == StyleToons ? 13 : 11; // the screen ends at y = 464
+        auto drawLastPage = [&](int fileLines, int &drawings) {
+            form.reset();
+            dir.WriteLines("instructions.txt", instructionLines(fileLines));
+            MakeForm();
+            form->SetStyle(style);
+            form->Mode = 4;
+            form->FillPage();
+            PaintCanvas(Marker);
+            TCanvas &canvas = form->PaintBoxIntro->Canvas();
+            const auto show = canvas.OnChange;
+            drawings = 0;
+            canvas.OnChange = [&] { ++drawings; };
+            RandSeed(11);
+            form->DrawPageText();
+            canvas.OnChange = show;
+            return form->PaintBoxIntro->Picture().copy();
+        };
+        int longDrawings = 0, shortDrawings = 0;
+        const QImage longPage = drawLastPage(32 + 60000, longDrawings); // under the 1 MB a file may hold
+        const QImage shortPage = drawLastPage(32 + showing, shortDrawings);
+        EXPECT_TRUE(longPage == shortPage) << "the lines that show are drawn as before";
+        EXPECT_EQ(longDrawings, shortDrawings);
+        EXPECT_LE(longDrawings, showing + 2) << "the box, the title and the lines that show";
+        // One line more than shows on screen changes nothing either.
+        int oneMore = 0;
+        EXPECT_TRUE(drawLastPage(32 + showing + 1, oneMore) == shortPage);
+    }
+}
+
 TEST_F(Intro, PageTextBoxCoversItsAreaInEachStyle)
 {
     MakeForm();

@@ -156,7 +156,7 @@ TEST_F(Intro, ALongLastPageDrawsOnlyTheLinesThatCanShow)
             TCanvas &canvas = form->PaintBoxIntro->Canvas();
             const auto show = canvas.OnChange;
             drawings = 0;
-            canvas.OnChange = [&] { ++drawings; };
+            canvas.OnChange = [&](const QRect &) { ++drawings; };
             RandSeed(11);
             form->DrawPageText();
             canvas.OnChange = show;

@@ -15,8 +15,8 @@ packages=(
 if [ "$what" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xdotool x11-utils imagemagick libxcb1-dev)
-fi
-if [ "$what" = test ]; then
+  # The sanitizer build and the loaders' fuzz harnesses (libFuzzer).
+  packages+=(clang libclang-rt-14-dev)
   # Checks of the desktop entry, the metainfo, the manual page and the
   # Debian package.
   packages+=(desktop-file-utils appstream groff-base man-db dpkg-dev file)

@@ -22,20 +22,8 @@ if [ "$what" = test ]; then
   packages+=(desktop-file-utils appstream groff-base man-db dpkg-dev file)
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/lib/common.sh
+install_missing_packages "${packages[@]}"
 
 # Playing needs only the game, from whatever build is there; the tests need
 # a build with them. Nothing is configured or built when nothing changed.

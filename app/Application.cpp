@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "platform/Errors.h"
 #include "platform/Keyboard.h"
 
 #include <QKeyEvent>
@@ -76,7 +77,12 @@ void ReportEscapedError(const std::exception &error)
     ShowErrorBox(QString::fromStdString(error.what()));
 }
 
-Application::Application(int &argc, char **argv) : QApplication(SendPicturesOverTheConnection(argc), argv) {}
+// Files the game refuses and does without are shown in the error box, as
+// escaped errors are.
+Application::Application(int &argc, char **argv) : QApplication(SendPicturesOverTheConnection(argc), argv)
+{
+    SetErrorReport(ReportEscapedError);
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

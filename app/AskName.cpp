@@ -1,6 +1,7 @@
 #include "app/AskName.h"
 
 #include "halloffame/Score.h"
+#include "halloffame/ScoreTable.h"
 #include "platform/Font.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QValidator>
 
 #include <memory>
 
@@ -47,6 +49,19 @@ protected:
             return;
         }
         QDialog::keyPressEvent(event);
+    }
+};
+
+// A line break, carriage return or other control character typed or pasted
+// into the name becomes a space at once: every name that can be saved reads
+// back from the scores file.
+class SavableNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = SavableName(input);
+        return Acceptable;
     }
 };
 
@@ -91,6 +106,7 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     auto *edit = new QLineEdit(dialog.get());
     edit->setFrame(false);
     edit->setMaxLength(MaxNameLength);
+    edit->setValidator(new SavableNameValidator(edit));
     edit->setText(Text);
     edit->selectAll();
     const int editTop = label->y() + label->height() + Gap;

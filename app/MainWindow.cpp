@@ -9,6 +9,7 @@
 #include "platform/SharedFont.h"
 #include "platform/System.h"
 #include "platform/TextFile.h"
+#include "render/CellPictures.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -197,15 +198,16 @@ void MainWindow::startUp()
             ReportEscapedError(error);
         }
     };
-    step([this] { drawing.SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp"))); });
-    step([this] { drawing.TerrainSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp"))); });
-    step([this] { drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp"))); });
+    step([this] { drawing.SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")), SnakeSheetSize); });
+    step([this] { drawing.TerrainSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp")), TerrainSheetSize); });
+    step([this] { drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp")), RetroSheetSize); });
     step([this] { drawing.Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); });
     drawing.PlayBitmap.SetSize(592, 400);
     fieldView->ShowBitmap(&drawing.PlayBitmap);
     drawing.IntroBitmap.SetSize(576, 464);
     drawing.SetStyle(StyleToons);
     step([this] { DrawIntroBackground(); });
+    step([this] { game.hallOfFame.RemoveStaleScoreSaves(); });
     step([this] { game.LoadScores(); });
     game.IntroTicks = -1;
     step([this] { game.SetMode(0); });

@@ -6,6 +6,7 @@
 #include "app/AskName.h"
 #include "app/Sound.h"
 #include "platform/AppDir.h"
+#include "render/CellPictures.h"
 
 void MainWindow::ShowPoints(int player, int32_t points)
 {
@@ -41,7 +42,8 @@ void MainWindow::releaseClock()
 void MainWindow::ShowPlayerCount(int count)
 {
     const bool two = count == 2;
-    drawing.SnakeSheet.LoadFromFile(AppDirFile(two ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")));
+    drawing.SnakeSheet.LoadFromFile(AppDirFile(two ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")),
+                                    SnakeSheetSize);
     (two ? twoPlayersAction : onePlayerAction)->setChecked(true);
     for (QWidget *label : {static_cast<QWidget *>(nameLabel[1]), static_cast<QWidget *>(livesCaption[1]),
                            static_cast<QWidget *>(pointsLabel[1]), static_cast<QWidget *>(livesLabel[1])})
@@ -96,7 +98,8 @@ void MainWindow::DrawCell(int32_t x, int32_t y)
 
 void MainWindow::WearPlayerColours(int player)
 {
-    drawing.SnakeSheet.LoadFromFile(AppDirFile(player == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")));
+    drawing.SnakeSheet.LoadFromFile(AppDirFile(player == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")),
+                                    SnakeSheetSize);
 }
 
 void MainWindow::RepaintField()

@@ -26,14 +26,8 @@ cleanup() {
 trap cleanup EXIT
 
 if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 1 400); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  . "$(dirname "$0")/../scripts/lib/common.sh"
+  start_private_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
 fi
 [ -n "${DISPLAY:-}" ] || { echo "no Xvfb and no DISPLAY"; exit 1; }
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy

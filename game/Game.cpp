@@ -50,7 +50,12 @@ void Game::LoadLevel()
 
 void Game::LoadScores()
 {
-    hallOfFame.LoadScores();
+    try {
+        hallOfFame.LoadScores();
+    } catch (const ScoresDamaged &) {
+        screen.DrawPageText(); // the entries that could be read
+        throw;
+    }
     screen.DrawPageText();
 }
 

@@ -140,7 +140,14 @@ void Game::GameOverSequence()
         screen.AskName(QStringLiteral("C'est un nouveau record !"), prompt, name);
         InsertScore(name, GetPoints(player));
     };
-    offerRecord(0, QStringLiteral("Joueur 1, quel est votre nom ?"));
-    offerRecord(1, QStringLiteral("Joueur 2, quel est votre nom ?"));
+    // The intro comes back after every game over, also when a record could
+    // not be saved; the error box then shows over it.
+    try {
+        offerRecord(0, QStringLiteral("Joueur 1, quel est votre nom ?"));
+        offerRecord(1, QStringLiteral("Joueur 2, quel est votre nom ?"));
+    } catch (...) {
+        SetMode(0);
+        throw;
+    }
     SetMode(0);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Errors.h"
+#include "platform/TextFile.h"
 
 #include <utility>
 
@@ -36,4 +37,20 @@ void ParseScoreLine(const QString &line, QString &name, int32_t &points)
     }
     name = line.left(equals).left(MaxNameLength);
     points = StrToInt(line.mid(equals + 1));
+}
+
+QString SavableName(const QString &name)
+{
+    QString savable;
+    savable.reserve(name.size());
+    for (const QChar ch : name) {
+        const QChar::Category kind = ch.category();
+        if (kind == QChar::Other_Control || kind == QChar::Separator_Line || kind == QChar::Separator_Paragraph)
+            savable.append(QLatin1Char(' '));
+        else if (DecodeWindows1252(EncodeWindows1252(QString(ch))) != QString(ch))
+            savable.append(QLatin1Char('?'));
+        else
+            savable.append(ch);
+    }
+    return savable;
 }

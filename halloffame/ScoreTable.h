@@ -21,3 +21,9 @@ void SortScores(std::array<Score, 11> &table);
 // with points that are not a 32-bit integer; name is set before the points
 // are read.
 void ParseScoreLine(const QString &line, QString &name, int32_t &points);
+
+// A name as the scores file keeps it, so that it reads back the same: a line
+// break, carriage return or any other control character becomes a space,
+// and a character the file's code page cannot hold becomes "?", as a save
+// would write it.
+QString SavableName(const QString &name);

@@ -6,12 +6,28 @@
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 constexpr int LevelCount = 5;
+constexpr int MaxFood = std::numeric_limits<uint8_t>::max();
 
 QString levelFileName(int32_t level)
 {
     return QStringLiteral("L%1.txt").arg(level);
+}
+
+// FoodTotal and FoodLeft are bytes: a level with more food would wrap them,
+// end with food left and give a negative food bonus.
+void checkFoodCount(const QString &path, const CharGrid &map)
+{
+    int food = 0;
+    for (const auto &column : map)
+        food += static_cast<int>(std::count(column.begin(), column.end(), 'P'));
+    if (food > MaxFood)
+        throw FileRefused(path.toStdString() + " holds " + std::to_string(food) + " food cells; a level holds at most "
+                           + std::to_string(MaxFood) + ".");
 }
 } // namespace
 
@@ -22,16 +38,24 @@ void Playfield::LoadLevel(int32_t levelsDone)
 
     // A level file that cannot be read is not reported: the rows it could
     // not give keep the previous level's characters. A short line leaves the
-    // rest of its row as floor.
+    // rest of its row as floor. A file the game refuses (a special file, one
+    // far too large, or more food than the food counters hold) is reported,
+    // and the level goes on as one that could not be read.
+    const QString path = AppDirFile(levelFileName(Level));
     try {
-        const QStringList lines = LoadTextLines(AppDirFile(levelFileName(Level)));
+        const QStringList lines = LoadTextLines(path);
+        CharGrid next = LevelMap;
         for (int y = 0; y < FieldHeight && y < lines.size(); ++y) {
             const QString &line = lines[y];
             for (int x = 0; x < FieldWidth; ++x) {
-                LevelMap[x][y] = x < line.size() ? static_cast<char>(line[x].unicode() <= 0xFF ? line[x].unicode() : '?')
-                                                 : ' ';
+                next[x][y] = x < line.size() ? static_cast<char>(line[x].unicode() <= 0xFF ? line[x].unicode() : '?')
+                                             : ' ';
             }
         }
+        checkFoodCount(path, next);
+        LevelMap = next;
+    } catch (const FileRefused &refused) {
+        ReportError(refused);
     } catch (const PlatformError &) {
     }
 

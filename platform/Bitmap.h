@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -63,8 +64,11 @@ public:
     Bitmap(const Bitmap &) = delete;
     Bitmap &operator=(const Bitmap &) = delete;
 
-    // Raises PlatformError naming the full path for a missing or invalid file.
-    void LoadFromFile(const QString &path);
+    // Raises PlatformError naming the full path for a missing or invalid
+    // file, one that is not decoded whole (truncated, or its pixels said to
+    // lie elsewhere than they do), or a picture smaller than `minimum`. On
+    // an error the picture keeps what it held.
+    void LoadFromFile(const QString &path, QSize minimum = QSize());
     void SetSize(int width, int height);
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }

@@ -2,6 +2,8 @@
 
 #include "model/CellCodes.h"
 
+#include <QSize>
+
 #include <cstdint>
 
 // Where the picture of a playfield cell comes from, in each drawing style.
@@ -24,6 +26,12 @@ inline constexpr int RetroBodyX = 16;
 inline constexpr int RetroHeadX = 32;
 inline constexpr int RetroFoodX = 48;
 inline constexpr int RetroIntroRow = 16; // the row of level 2, used by the intro
+
+// The smallest picture each sheet's layout fits in: 20 snake tiles and 18
+// terrain tiles in a row at the toon pitch, 4 x 5 retro tiles.
+inline constexpr QSize SnakeSheetSize(ToonPitch * 20 - 1, CellSize);
+inline constexpr QSize TerrainSheetSize(ToonPitch * 18 - 1, CellSize);
+inline constexpr QSize RetroSheetSize(4 * CellSize, 5 * CellSize);
 
 TilePlace CellBackground(uint8_t style, int32_t level);
 TilePlace CellPicture(uint8_t style, CellCode code, int32_t level);

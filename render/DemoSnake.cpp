@@ -21,9 +21,9 @@ int Drawing::DemoRow() const
 void Drawing::InitDemoSnake(uint8_t playerCount)
 {
     if (playerCount == 1)
-        SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")));
+        SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")), SnakeSheetSize);
     else if (playerCount == 2)
-        SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s2.bmp")));
+        SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s2.bmp")), SnakeSheetSize);
     DemoSnake.Clear();
     DemoSnake.SetCount(DemoLength);
     for (int i = 0; i < DemoLength; ++i)

@@ -118,7 +118,12 @@ void Drawing::DrawPageText(Canvas &intro, uint8_t mode)
     const int blockWidth = canvas.TextWidth(QStringLiteral(" ")) * (mode == 0 ? 26 : 40);
     const int left = TextCentre - blockWidth / 2;
     int y = CellSize * (rowOffset + 16);
+    // Lines below the intro screen could never show: a long instructions
+    // file must not stall the window drawing them.
+    const int screenBottom = CellSize * IntroRows;
     for (const QString &line : PageLines) {
+        if (y >= screenBottom)
+            break;
         if (Style == Style8Bits)
             canvas.FontColor = RandomColor();
         canvas.TextOut(left, y, line);

@@ -7,19 +7,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-dev
           fonts-dejavu-core dpkg-dev file)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/lib/common.sh
+install_missing_packages "${packages[@]}"
 
 # A build folder of its own, without the tests; CPack installs under /usr.
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DNAGIX_BUILD_TESTS=OFF >/dev/null

@@ -15,27 +15,15 @@ packages=(
 if [ "$what" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xdotool x11-utils imagemagick libxcb1-dev)
-fi
-if [ "$what" = test ]; then
+  # The sanitizer build and the loaders' fuzz harnesses (libFuzzer).
+  packages+=(clang libclang-rt-14-dev)
   # Checks of the desktop entry, the metainfo, the manual page and the
   # Debian package.
   packages+=(desktop-file-utils appstream groff-base man-db dpkg-dev file)
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+. scripts/lib/common.sh
+install_missing_packages "${packages[@]}"
 
 # Playing needs only the game, from whatever build is there; the tests need
 # a build with them. Nothing is configured or built when nothing changed.

@@ -134,6 +134,34 @@ TEST_F(AskNameDialog, TheNameNeverGrowsPastTenCharacters)
     }
 }
 
+// A pasted line break would split the name's line in the scores file: it
+// becomes a space at once, as does every other control character.
+TEST_F(AskNameDialog, LineBreaksAndControlCharactersBecomeSpaces)
+{
+    struct Case {
+        const char *what;
+        std::function<void(QLineEdit *)> edit;
+        QString name;
+    };
+    const Case cases[] = {
+        {"pasting a name on two lines", [](QLineEdit *e) { paste(e, "Bob\nAl"); }, "Bob Al"},
+        {"pasting a forged entry", [](QLineEdit *e) { paste(e, "a=77777\r\nZ"); }, "a=77777  Z"},
+        {"pasting a tab", [](QLineEdit *e) { paste(e, "Al\tBo"); }, "Al Bo"},
+        {"pasting more than ten", [](QLineEdit *e) { paste(e, "1\n2\n3\n4\n5\n6\n7"); }, "1 2 3 4 5 "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text;
+        const bool ok = Ask(ShortPrompt, text, [&](const Parts &p) {
+            c.edit(p.edit);
+            EXPECT_EQ(p.edit->text(), c.name);
+            p.button->click();
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(text, c.name);
+    }
+}
+
 TEST_F(AskNameDialog, OnlyOkGivesTheNameAndEscapeLeavesTheDialogOpen)
 {
     struct Case {

@@ -16,14 +16,6 @@ const QRgb Yellow = qRgb(0xFF, 0xFF, 0x00);
 const QRgb Red = qRgb(0xFF, 0x00, 0x00);
 const QRgb Marker = qRgb(1, 2, 3); // a colour nothing in the game draws
 
-QStringList instructionLines(int count)
-{
-    QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << QStringLiteral("ligne %1").arg(i);
-    return lines;
-}
-
 // The message of the error drawing the intro background raises, empty if none.
 QString backgroundError(MainWindow &window)
 {
@@ -122,7 +114,7 @@ TEST_F(Intro, AnInstructionsFileTooShortForAPageLeavesItsTitleAlone)
     const char *titles[] = {"Instructions 1/3", "Instructions 2/3", "Instructions 3/3", ""};
     for (const Case &c : cases) {
         window.reset();
-        dir.WriteLines("instructions.txt", instructionLines(c.fileLines));
+        dir.WriteLines("instructions.txt", InstructionLines(c.fileLines));
         MakeWindow();
         for (int page = 0; page < 4; ++page) {
             window->game.SetMode(static_cast<uint8_t>(page + 1));

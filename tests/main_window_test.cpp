@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -194,6 +195,37 @@ TEST_F(Window, AMissingStartUpFileIsReportedByNameAndTheWindowStillOpens)
         EXPECT_TRUE(window->timer.Enabled()) << name;
         window->close();
         window.reset();
+    }
+}
+
+// A tile sheet smaller than its layout, or one that is not whole, is
+// reported by name like a missing one, and start-up goes on the same way.
+TEST_F(Window, ATileSheetTooSmallOrCutShortIsReportedByNameAndTheWindowStillOpens)
+{
+    QImage dot(1, 1, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    for (const char *name : {"toon_s.bmp", "toon_t.bmp", "8bits.bmp"}) {
+        for (const bool cutShort : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (cutShort ? " cut short" : " of 1 x 1"));
+            FixtureDir own;
+            SetAppDirForTests(own.Path());
+            const QString path = own.File(QString::fromLatin1(name));
+            if (cutShort) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                file.resize(file.size() - 100);
+            } else {
+                dot.save(path, "BMP");
+            }
+            errors.clear();
+            window = std::make_unique<MainWindow>();
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_TRUE(errors[0].contains(path)) << errors[0].toStdString();
+            EXPECT_EQ(window->game.Mode, 0);
+            EXPECT_TRUE(window->timer.Enabled());
+            window->close();
+            window.reset();
+        }
     }
 }
 

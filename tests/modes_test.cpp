@@ -557,7 +557,10 @@ protected:
 // starts from nothing: 0 points, level 1, its own lives and a full clock.
 TEST_P(ModesAbandonedSequence, TheSequenceStopsAndTheNextGameStartsFromNothing)
 {
-    const auto &[c, ending] = GetParam();
+    // Named references, not a structured binding: the lambdas below capture
+    // them, which clang before version 16 does not allow for bindings.
+    const auto &c = std::get<0>(GetParam());
+    const Ending ending = std::get<1>(GetParam());
     MainWindow &f = Open(c.field);
     f.onNewGame();
     if (c.levelsDone != 0) {

@@ -8,6 +8,7 @@
 #include "platform/System.h"
 #include "platform/TextFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -151,6 +152,56 @@ TEST(Bitmaps, LoadingAMissingOrInvalidFileNamesIt)
     EXPECT_NE(messageOf([&] { bitmap.LoadFromFile(missing); }).find(missing.toStdString()), std::string::npos);
     const QString broken = writeBytes(dir, "8bits.bmp", "BM this is not a picture");
     EXPECT_NE(messageOf([&] { bitmap.LoadFromFile(broken); }).find(broken.toStdString()), std::string::npos);
+}
+
+// A damaged sheet would load as a success with black rows: a file cut
+// short, pixels said to lie past its end or inside its headers, or a
+// picture smaller than its tiles need, is an error naming the file, and the
+// picture keeps what it held.
+TEST(Bitmaps, DamagedOrTooSmallSheetsAreErrorsNamingThem)
+{
+    QTemporaryDir dir;
+    const auto bmp = [](int width, int height) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 200, 30));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        return bytes;
+    };
+    const auto withPixelOffset = [](QByteArray bytes, quint32 offset) {
+        for (int i = 0; i < 4; ++i)
+            bytes[10 + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const QByteArray good = bmp(64, 80);
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"cut short by a row", good.left(good.size() - 64 * 3)},
+        {"cut short by a byte", good.left(good.size() - 1)},
+        {"pixels past the end", withPixelOffset(good, static_cast<quint32>(good.size()))},
+        {"pixels inside the headers", withPixelOffset(good, 20)},
+        {"a 1 x 1 picture", bmp(1, 1)},
+        {"one column short", bmp(63, 80)},
+    };
+    Bitmap sheet;
+    const QString goodPath = writeBytes(dir, "good.bmp", good);
+    sheet.LoadFromFile(goodPath, QSize(64, 80));
+    ASSERT_EQ(sheet.Image().size(), QSize(64, 80));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeBytes(dir, "8bits.bmp", c.bytes);
+        const std::string message = messageOf([&] { sheet.LoadFromFile(path, QSize(64, 80)); });
+        EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
+        EXPECT_EQ(sheet.Image().size(), QSize(64, 80)) << "the picture keeps what it held";
+        EXPECT_EQ(sheet.Image().pixel(0, 79), qRgb(10, 200, 30));
+    }
+    sheet.LoadFromFile(writeBytes(dir, "larger.bmp", bmp(70, 90)), QSize(64, 80));
+    EXPECT_EQ(sheet.Image().size(), QSize(70, 90)) << "a larger picture is fine";
 }
 
 // A tile copied from outside a small sheet comes out black and nothing is

@@ -10,7 +10,9 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <exception>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -230,7 +232,10 @@ TEST_F(HallOfFameFile, LoadReadsNameAndPointsOfEachOfTheFirstTenLines)
     }
 }
 
-TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
+// A damaged line costs only its own entry: the others load, the damaged
+// one shows empty with 0 points, and the error names the file and each
+// damaged line. A file that cannot be read at all changes nothing.
+TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndLoseOnlyTheDamagedEntries)
 {
     MakeGame();
     std::vector<Entry> fresh;
@@ -239,26 +244,30 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
     struct Case {
         const char *what;
         std::function<void()> write;
-        int loaded;         // slots read before the failure
-        bool failingSlot;   // the slot at `loaded` had its name read
-        QString failingName;
+        bool unreadable;         // nothing is read: every slot keeps its entry
+        std::vector<int> damaged; // slots that show empty with 0 points
+        std::vector<std::string> said;
     };
-    auto writeWithLine3 = [&](const QString &bad) {
+    auto writeWithLines = [&](std::map<int, QString> bad) {
         return [&, bad] {
             QStringList lines = fileLines(fresh);
-            lines[3] = bad;
+            for (const auto &[k, line] : bad)
+                lines[k] = line;
             dir.WriteLines("scores.txt", lines);
         };
     };
     const Case cases[] = {
-        {"missing file", [&] { dir.Remove("scores.txt"); }, 0, false, {}},
-        {"empty file", [&] { dir.Write("scores.txt", {}); }, 0, false, {}},
-        {"seven lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 7)); }, 7, false, {}},
-        {"nine lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 9)); }, 9, false, {}},
-        {"letters in the points", writeWithLine3("Bad=12x"), 3, true, "Bad"},
-        {"no points", writeWithLine3("Empty="), 3, true, "Empty"},
-        {"points past 32 bits", writeWithLine3("Huge=2147483648"), 3, true, "Huge"},
-        {"no equals sign", writeWithLine3("NoEqualsSign"), 3, false, {}},
+        {"missing file", [&] { dir.Remove("scores.txt"); }, true, {}, {}},
+        {"empty file", [&] { dir.Write("scores.txt", {}); }, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {"0 lines instead of 10"}},
+        {"seven lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 7)); }, false, {7, 8, 9},
+         {"7 lines instead of 10"}},
+        {"nine lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 9)); }, false, {9},
+         {"9 lines instead of 10"}},
+        {"letters in the points", writeWithLines({{3, "Bad=12x"}}), false, {3}, {"line 4", "12x"}},
+        {"no points", writeWithLines({{3, "Empty="}}), false, {3}, {"line 4"}},
+        {"points past 32 bits", writeWithLines({{3, "Huge=2147483648"}}), false, {3}, {"line 4"}},
+        {"no equals sign", writeWithLines({{0, "Bob"}}), false, {0}, {"line 1", "Bob"}},
+        {"two damaged lines", writeWithLines({{0, "Bob"}, {9, "Al=x"}}), false, {0, 9}, {"line 1", "line 10"}},
     };
     const std::vector<Entry> old = resetTable();
     for (const Case &c : cases) {
@@ -266,23 +275,79 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndKeepWhatWasNotRead)
         dir.WriteLines("scores.txt", fileLines(old));
         ASSERT_EQ(loadError(*game), QString());
         c.write();
+        const QByteArray file = readBytes(dir.File("scores.txt"));
         const QString message = loadError(*game);
         EXPECT_TRUE(message.contains(dir.File("scores.txt"))) << message.toStdString();
+        for (const std::string &part : c.said)
+            EXPECT_TRUE(message.contains(QString::fromStdString(part))) << message.toStdString();
+        EXPECT_EQ(readBytes(dir.File("scores.txt")), file) << "loading never writes the file";
         for (int k = 0; k < 10; ++k) {
             const Score &slot = game->hallOfFame[k];
-            if (k < c.loaded) {
-                expectSlot(slot, fresh[k].name, fresh[k].points, ScoreLine(k + 1, fresh[k].name, fresh[k].points), k);
-            } else if (k == c.loaded && c.failingSlot) {
-                expectSlot(slot, c.failingName, old[k].points, ScoreLine(k + 1, old[k].name, old[k].points), k);
-            } else if (k == c.loaded) {
-                // The name of a line without "=" is not said; the rest stays.
-                EXPECT_EQ(slot.Points, old[k].points);
-                EXPECT_EQ(slot.Line, ScoreLine(k + 1, old[k].name, old[k].points));
-            } else {
+            if (c.unreadable)
                 expectSlot(slot, old[k].name, old[k].points, ScoreLine(k + 1, old[k].name, old[k].points), k);
-            }
+            else if (std::count(c.damaged.begin(), c.damaged.end(), k))
+                expectSlot(slot, "", 0, ScoreLine(k + 1, "", 0), k);
+            else
+                expectSlot(slot, fresh[k].name, fresh[k].points, ScoreLine(k + 1, fresh[k].name, fresh[k].points), k);
         }
     }
+}
+
+// The file keeps a damaged line's neighbours until the next record, which
+// saves the table whole: the nine entries that read and the new one.
+TEST_F(HallOfFameFile, ADamagedLineCostsNoOtherEntryAtTheNextRecord)
+{
+    QStringList lines = fileLines(resetTable());
+    lines[0] = "Bob";
+    lines.insert(1, "Al=77777"); // a name with a line break, as it used to be saved
+    lines.removeLast();
+    dir.WriteLines("scores.txt", lines);
+    MakeGame(); // as the window starts: the error is shown, the game opens
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt") + ": line 1: 'Bob'")) << errors[0].toStdString();
+    EXPECT_EQ(screen.drawing.PageLines.value(0), " 1. .....................0") << "the damaged entry shows empty";
+    EXPECT_EQ(screen.drawing.PageLines.value(1), " 2. Al...............77777");
+
+    game->InsertScore("Carol", 100);
+    std::vector<Entry> expected = {{"Al", 77777}};
+    const std::vector<Entry> reset = resetTable();
+    expected.insert(expected.end(), reset.begin() + 1, reset.begin() + 9);
+    expected.push_back({"Carol", 100});
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+}
+
+// Whatever a name holds, the saved table reads back the same: a line
+// break, a carriage return or another control character becomes a space,
+// so a name can neither split its line nor forge another entry.
+TEST_F(HallOfFameFile, EveryNameThatIsSavedReadsBack)
+{
+    struct Case {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"Bob\nAl", "Bob Al"},
+        {"a=77777\nZ", "a=77777 Z"},
+        {"Bob\r\nAl", "Bob  Al"},
+        {"Tab\tBed", "Tab Bed"},
+        {QString::fromUtf8("Bell\x07\xC2\x85x"), "Bell  x"},
+        {"\r\r\r", "   "},
+        {QString::fromUtf8("Zoë€"), QString::fromUtf8("Zoë€")},
+        {QString::fromUtf8("Łukasz"), "?ukasz"}, // no such letter in the file's code page
+    };
+    MakeGame();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kept.toStdString());
+        game->ResetScores();
+        game->InsertScore(c.typed, 60000);
+        EXPECT_EQ(game->hallOfFame[0].Name, c.kept);
+        EXPECT_EQ(LoadTextLines(dir.File("scores.txt")).size(), 10);
+        EXPECT_EQ(loadError(*game), QString());
+        EXPECT_EQ(game->hallOfFame[0].Name, c.kept);
+        EXPECT_EQ(game->hallOfFame[0].Points, 60000);
+        EXPECT_EQ(game->hallOfFame[1].Points, 50000);
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(HallOfFameFile, SaveWritesTenNameEqualsPointsLinesAndReadsBack)
@@ -328,16 +393,25 @@ TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
         SCOPED_TRACE(c.what);
         QString message;
         bool limited = false;
+        // Kept until the limit is lifted: without file descriptors the
+        // undefined-behaviour checker cannot look at the error's type.
+        std::exception_ptr failure;
         {
             const ResourceLimit limit(c.resource, c.value);
             limited = !canWriteAFile(dir.File("probe.bin"));
             if (limited) {
                 try {
                     game->hallOfFame.SaveScores();
-                } catch (const PlatformError &error) {
-                    message = QString::fromStdString(error.what());
+                } catch (...) {
+                    failure = std::current_exception();
                 }
             }
+        }
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const PlatformError &error) {
+            message = QString::fromStdString(error.what());
         }
         if (!limited) {
             ADD_FAILURE() << "this system does not enforce the limit; the case proves nothing";
@@ -414,4 +488,42 @@ TEST_F(HallOfFameFile, ResetRestoresTheNagixTableSavesItAndShowsIt)
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
     EXPECT_EQ(screen.drawing.PageTitle, "Hall of fames");
     EXPECT_EQ(screen.drawing.PageLines, shown) << "the hall of fame page shows the new table at once";
+}
+
+// A record that cannot be saved at game over still ends the game: back on
+// the intro, the hall-of-fame page shows the table that is on disk, and the
+// error says why the save failed.
+class HallOfFameGameOver : public GameTest {};
+
+TEST_F(HallOfFameGameOver, AFailedSaveReturnsToTheIntroShowingTheTableOnDisk)
+{
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    const QByteArray before = readBytes(dir.File("scores.txt"));
+    QStringList onDisk;
+    for (int k = 0; k < 10; ++k)
+        onDisk << f.hallOfFame[k].Line;
+
+    QString message;
+    {
+        const ResourceLimit limit(RLIMIT_FSIZE, 16);
+        if (canWriteAFile(dir.File("probe.bin")))
+            FAIL() << "this system does not enforce the limit; the case proves nothing";
+        try {
+            RunOutOfTime();
+        } catch (const PlatformError &error) {
+            message = QString::fromStdString(error.what());
+        }
+    }
+    EXPECT_EQ(screen.askedNames.size(), 1u);
+    EXPECT_TRUE(message.contains(dir.File("scores.txt"))) << message.toStdString();
+    EXPECT_EQ(f.Mode, 0) << "back on the intro";
+    EXPECT_TRUE(screen.introShown);
+    EXPECT_TRUE(screen.timerOn) << "the intro runs on";
+    EXPECT_EQ(screen.drawing.PageLines, onDisk) << "the page shows the table on disk";
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(f.hallOfFame[k].Line, onDisk[k]) << k;
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), before);
 }

@@ -1,6 +1,10 @@
 #include "support/CoreGame.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Small level files written into the fixture folder; each test loads level 1
 // unless it says otherwise.
@@ -138,6 +142,57 @@ TEST_F(LevelLoading, MissingShortLongAndOddFilesFallBackQuietly)
     dir.WriteLines(QStringLiteral("L1.txt"), lines);
     load();
     EXPECT_EQ(game->field.FoodTotal, 0);
+}
+
+// The food counters are bytes: a level with more than 255 food cells would
+// wrap them (256 gives none, 300 gives 44) and could end with food left.
+// Such a level, a file far too large and a special file are refused with an
+// error naming them; the level then goes on as one that could not be read.
+TEST_F(LevelLoading, ALevelTheGameCannotHoldIsReportedAndThePreviousOneComesBack)
+{
+    const auto foodRows = [](int food) {
+        QStringList rows;
+        for (int y = 0; y < 25 && food > 0; ++y, food -= 36)
+            rows << QString(std::min(food, 36), QLatin1Char('P'));
+        return rows;
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"256 food cells", [&] { dir.WriteLevel(1, foodRows(256)); }},
+        {"300 food cells", [&] { dir.WriteLevel(1, foodRows(300)); }},
+        {"a file of 2 MB", [&] { dir.Write("L1.txt", QByteArray(2 * 1024 * 1024, ' ')); }},
+        {"a folder", [&] {
+             dir.Remove("L1.txt");
+             QDir().mkdir(dir.File("L1.txt"));
+         }},
+    };
+    MakeGame();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().rmdir(dir.File("L1.txt"));
+        dir.WriteLevel(1, {"0000", "P  S"});
+        load();
+        errors.clear();
+        c.write();
+        load();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].contains(dir.File("L1.txt"))) << errors[0].toStdString();
+        EXPECT_EQ(game->field.FoodTotal, 1) << "the previous level is coded again";
+        EXPECT_EQ(game->field.FoodLeft, 1);
+        EXPECT_EQ(int(at(0, 1)), 14);
+        EXPECT_GE(int(at(0, 0)), 113);
+        EXPECT_EQ(game->field.StartX, 3);
+    }
+    // 255 food cells are the most a level holds.
+    errors.clear();
+    QDir().rmdir(dir.File("L1.txt"));
+    dir.WriteLevel(1, foodRows(255));
+    load();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(game->field.FoodTotal, 255);
 }
 
 TEST_F(LevelLoading, EveryCellIsDrawn)

@@ -26,18 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X server on the first free display; it writes the display number
-# into a file once it is ready.
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-display=$(head -n 1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=":$display"
+# A private X server on the first free display.
+. "$(dirname "$0")/../../scripts/lib/common.sh"
+start_private_xvfb "$work" || fail "Xvfb did not start"
 cp -r "$(dirname "$nagix")" "$work/game"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"   # not the program's own folder

@@ -83,16 +83,8 @@ else
 fi
 player_scores="$work/xdg-data/nagix/scores.txt"
 
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-display=$(head -n 1 "$work/display")
-[ -n "$display" ] || fail "Xvfb did not start"
-export DISPLAY=":$display"
+. "$(dirname "$0")/../../scripts/lib/common.sh"
+start_private_xvfb "$work" || fail "Xvfb did not start"
 
 cd "$work/elsewhere"   # not the program's folder
 "${as_player[@]}" env -i DISPLAY="$DISPLAY" HOME="$work/home" XDG_DATA_HOME="$work/xdg-data" \

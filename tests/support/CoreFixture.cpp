@@ -82,6 +82,14 @@ QImage retroSheet()
 
 } // namespace
 
+QStringList InstructionLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("ligne %1").arg(i);
+    return lines;
+}
+
 QStringList RepeatedLines(int count, const QString &line)
 {
     QStringList lines;

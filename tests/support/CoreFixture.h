@@ -64,6 +64,8 @@ private:
 
 // `count` copies of one line.
 QStringList RepeatedLines(int count, const QString &line);
+// "ligne 1" to "ligne <count>": instructions whose lines tell where they are.
+QStringList InstructionLines(int count);
 // Every segment of a snake, head first.
 std::vector<Segment> SegmentsOf(const Snake &snake);
 // Level 1 cleared to bare floor, and a straight snake of `length` heading

@@ -3,16 +3,20 @@
 #include "platform/AppDir.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
+#include "render/CellPictures.h"
 
 void GameFixture::SetUp()
 {
     SetSystemForTests(&system);
     SetAppDirForTests(dir.Path());
+    previousReport_ = SetErrorReport(
+        [this](const std::exception &error) { errors.push_back(QString::fromStdString(error.what())); });
 }
 
 void GameFixture::TearDown()
 {
     game.reset();
+    SetErrorReport(std::move(previousReport_));
     SetAppDirForTests(QString());
     SetSystemForTests(nullptr);
 }
@@ -27,24 +31,33 @@ Game &GameFixture::Open(const QStringList &field, int players)
     return opened;
 }
 
-Game &GameFixture::MakeGame()
+void OpenAsTheWindowDoes(Game &game, FakeScreen &screen)
 {
-    game = std::make_unique<Game>(screen);
-    screen.game = game.get();
-    // What the window does at start-up.
+    screen.game = &game;
     Drawing &drawing = screen.drawing;
-    drawing.SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")));
-    drawing.TerrainSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp")));
-    drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp")));
+    drawing.SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")), SnakeSheetSize);
+    drawing.TerrainSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp")), TerrainSheetSize);
+    drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp")), RetroSheetSize);
     drawing.Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt")));
     drawing.PlayBitmap.SetSize(592, 400);
     drawing.IntroBitmap.SetSize(576, 464);
     screen.introPicture.SetSize(576, 464);
     drawing.SetStyle(StyleToons);
     drawing.DrawIntroBackground();
-    game->LoadScores();
-    game->IntroTicks = -1;
-    game->SetMode(0);
+    game.hallOfFame.RemoveStaleScoreSaves();
+    try {
+        game.LoadScores();
+    } catch (const PlatformError &error) {
+        ReportError(error);
+    }
+    game.IntroTicks = -1;
+    game.SetMode(0);
+}
+
+Game &GameFixture::MakeGame()
+{
+    game = std::make_unique<Game>(screen);
+    OpenAsTheWindowDoes(*game, screen);
     RandSeed(7);
     return *game;
 }

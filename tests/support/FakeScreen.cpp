@@ -1,16 +1,19 @@
 #include "support/FakeScreen.h"
 
 #include "platform/AppDir.h"
+#include "render/CellPictures.h"
 
 void FakeScreen::ShowPlayerCount(int count)
 {
-    drawing.SnakeSheet.LoadFromFile(AppDirFile(count == 2 ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")));
+    drawing.SnakeSheet.LoadFromFile(AppDirFile(count == 2 ? QStringLiteral("toon_s2.bmp") : QStringLiteral("toon_s.bmp")),
+                                    SnakeSheetSize);
     playerCountShown = count;
 }
 
 void FakeScreen::WearPlayerColours(int player)
 {
-    drawing.SnakeSheet.LoadFromFile(AppDirFile(player == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")));
+    drawing.SnakeSheet.LoadFromFile(AppDirFile(player == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")),
+                                    SnakeSheetSize);
 }
 
 void FakeScreen::StartDemoSnake()

@@ -1,0 +1,34 @@
+# Shell helpers shared by the project's scripts and script tests.
+# Source it: . "<project>/scripts/lib/common.sh"
+
+# Installs with apt-get (through sudo when not root) whichever of the given
+# Debian packages is not installed yet.
+install_missing_packages() {
+  local missing=() p sudo=""
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Starts a private X server on the first free display and waits until it is
+# ready. Sets xvfb_pid (so that the caller kills only this server) and
+# exports DISPLAY. Usage: start_private_xvfb <scratch-folder>
+start_private_xvfb() {
+  local scratch=$1 _
+  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$scratch/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  [ -s "$scratch/display" ] || return 1
+  export DISPLAY=":$(head -n 1 "$scratch/display")"
+}

@@ -1,0 +1,24 @@
+// Settings the sanitizers read at start-up, built into the sanitizer build's
+// programs only. Options given in the environment still win.
+
+#ifndef NAGIX_LSAN_SUPPRESSIONS
+#error "NAGIX_LSAN_SUPPRESSIONS names the leak suppression file"
+#endif
+
+extern "C" {
+// Any finding ends the run with an error, so a test cannot pass over it.
+const char *__asan_default_options()
+{
+    return "detect_leaks=1:detect_stack_use_after_return=1";
+}
+
+const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+const char *__lsan_default_options()
+{
+    return "suppressions=" NAGIX_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+}

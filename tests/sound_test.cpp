@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -59,6 +61,9 @@ TEST(SoundEffects, SyncPlaysTheWholeSoundBeforeReturning)
     EXPECT_GE(took, 170); // "eat" lasts 180 ms
     EXPECT_LT(took, 2000);
 
+    // The recording driver writes through a buffered file: closing the
+    // device flushes what it was handed, so the file can be read whole.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     QFile out(QString::fromLocal8Bit(recording));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QByteArray raw = out.readAll();

@@ -1,35 +1,71 @@
 #include "app/Controls.h"
 
+#include <QFontInfo>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 Label::Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int top)
-    : QLabel(parent), anchor_(anchor), x_(x), top_(top)
+    : QWidget(parent), anchor_(anchor), x_(x), top_(top)
 {
-    setAlignment(anchor == Anchor::Right ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
-    SetFontColor(clBlack);
-    SetCaption(caption);
+    caption_ = caption;
+    place();
 }
 
 void Label::SetCaption(const QString &caption)
 {
-    setText(caption);
-    place();
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    if (!keepsItsSize(caption))
+        place();
+    update();
 }
 
 void Label::SetFontColor(Color color)
 {
     fontColor_ = color;
-    QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, ToQColor(color));
-    setPalette(colors);
+    update();
+}
+
+namespace {
+bool isNumber(const QString &text)
+{
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'-'; });
+}
+} // namespace
+
+// In a fixed-pitch font every digit and the minus sign are one cell wide:
+// a number as long as the one measured last takes the same room.
+bool Label::keepsItsSize(const QString &caption) const
+{
+    return caption.size() == measured_.size() && isNumber(caption) && isNumber(measured_) &&
+           QFontInfo(font()).fixedPitch();
 }
 
 void Label::place()
 {
-    adjustSize();
-    const int left = anchor_ == Anchor::Right ? x_ - width() : x_;
-    move(left, top_);
+    measured_ = caption_;
+    const QSize size = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption_).size();
+    const int left = anchor_ == Anchor::Right ? x_ - size.width() : x_;
+    setGeometry(left, top_, size.width(), size.height());
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        place();
+    QWidget::changeEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(ToQColor(fontColor_));
+    const Qt::Alignment side = anchor_ == Anchor::Right ? Qt::AlignRight : Qt::AlignLeft;
+    painter.drawText(rect(), int(side | Qt::AlignTop), caption_);
 }
 
 Panel::Panel(QWidget *parent) : QWidget(parent)
@@ -63,7 +99,7 @@ void PaintBox::Repaint()
     if (OnPaint)
         OnPaint();
     // Only the changed part goes to the screen: the rest is there already.
-    const QRect changed = canvas().TakeChangedRect();
+    const QRegion changed = canvas().TakeChangedArea();
     if (!changed.isEmpty())
         repaint(changed);
 }
@@ -80,13 +116,13 @@ void PaintBox::paintEvent(QPaintEvent *event)
         handlerDue_ = false;
         if (OnPaint)
             OnPaint();
-        const QRect changed = canvas().TakeChangedRect();
-        if (!event->rect().contains(changed))
-            update(changed);
+        const QRegion notInThisPaint = canvas().TakeChangedArea() - event->region();
+        if (!notInThisPaint.isEmpty())
+            update(notInThisPaint);
     }
-    const QRect area = event->rect();
     QPainter painter(this);
-    painter.drawImage(area.topLeft(), Picture(), area);
+    for (const QRect &area : event->region())
+        painter.drawImage(area.topLeft(), Picture(), area);
 }
 
 GameTimer::GameTimer(QObject *parent) : QObject(parent)

@@ -3,7 +3,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Colors.h"
 
-#include <QLabel>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -12,19 +11,30 @@
 
 // A label that sizes itself to its text. A right-aligned label keeps its
 // right edge when the text changes, a left-aligned one its left edge.
-class Label : public QLabel {
+// The clock's label changes at every step of the game, so a caption is
+// plain text drawn by the label itself: no rich-text guess, no layout pass
+// of the window, and a number keeps its measured size while it keeps its
+// number of digits.
+class Label : public QWidget {
 public:
     enum class Anchor { Left, Right };
     Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int top);
 
-    QString Caption() const { return text(); }
+    QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
     void SetFontColor(Color color);
     Color FontColor() const { return fontColor_; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    bool keepsItsSize(const QString &caption) const;
     void place();
 
+    QString caption_;
+    QString measured_; // the caption the label's size was worked out for
     Anchor anchor_;
     int x_;   // left edge or right edge, by the anchor
     int top_;

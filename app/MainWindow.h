@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include <array>
+#include <optional>
 
 // The main window: it owns the widgets, the pictures, the keyboard and the
 // game, builds the layout and the menus, shows what the game tells its
@@ -115,5 +116,5 @@ private:
     bool closed_ = false;
     bool iconDue_ = true;
     bool inTimerEvent_ = false;
-    bool clockHeld_ = false; // the clock's new value waits for the step's repaint
+    std::optional<QString> heldClock_; // the clock's new value waits for the step's repaint
 };

@@ -8,6 +8,8 @@
 #include "platform/AppDir.h"
 #include "render/CellPictures.h"
 
+#include <utility>
+
 void MainWindow::ShowPoints(int player, int32_t points)
 {
     pointsLabel[player]->SetCaption(QString::number(points));
@@ -24,19 +26,17 @@ void MainWindow::ShowLives(int player, int32_t lives)
 // two: at 15 ms a step, each paint of the window costs more than the step.
 void MainWindow::ShowTime(int32_t time)
 {
-    if (inTimerEvent_ && timer.Enabled() && !clockHeld_) {
-        clockHeld_ = true;
-        timeLabel->setUpdatesEnabled(false);
-    }
-    timeLabel->SetCaption(QString::number(time));
+    const QString caption = QString::number(time);
+    if (inTimerEvent_ && timer.Enabled())
+        heldClock_ = caption;
+    else
+        timeLabel->SetCaption(caption);
 }
 
 void MainWindow::releaseClock()
 {
-    if (!clockHeld_)
-        return;
-    clockHeld_ = false;
-    timeLabel->setUpdatesEnabled(true);
+    if (heldClock_)
+        timeLabel->SetCaption(*std::exchange(heldClock_, std::nullopt));
 }
 
 void MainWindow::ShowPlayerCount(int count)

@@ -145,14 +145,20 @@ const QFont &Canvas::Font() const
 void Canvas::changed(const QRect &area)
 {
     ++version_;
-    changedRect_ |= area;
+    // A step changes a handful of cells far apart (head, neck, tail): each
+    // goes to the screen on its own. Past a few dozen pieces one rectangle
+    // is cheaper to keep and to send.
+    constexpr int MostPieces = 32;
+    changedArea_ += area;
+    if (changedArea_.rectCount() > MostPieces)
+        changedArea_ = changedArea_.boundingRect();
     if (OnChange)
         OnChange(area);
 }
 
-QRect Canvas::TakeChangedRect()
+QRegion Canvas::TakeChangedArea()
 {
-    return std::exchange(changedRect_, QRect());
+    return std::exchange(changedArea_, QRegion());
 }
 
 void Canvas::Replaced()

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -41,8 +42,9 @@ public:
     // Called after every change with the area changed, so a paint box can
     // show it.
     std::function<void(const QRect &)> OnChange;
-    // The bounding rectangle of everything changed since the last call.
-    QRect TakeChangedRect();
+    // Everything changed since the last call: the few cells of a game step
+    // as they are, a larger change as its bounding rectangle.
+    QRegion TakeChangedArea();
     // Goes up at every change: an equal version is an unchanged picture.
     uint64_t Version() const { return version_; }
     // The whole picture was replaced (loaded, resized).
@@ -53,7 +55,7 @@ private:
 
     QImage &target_;
     const QFont *font_ = nullptr; // shared; null for the default font
-    QRect changedRect_;
+    QRegion changedArea_;
     uint64_t version_ = 0;
 };
 

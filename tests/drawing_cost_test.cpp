@@ -54,15 +54,48 @@ QPoint cellCentre(int x, int y)
 class DrawingCost : public WindowTest {};
 
 // The playfield sent to the screen after a step is the part that changed,
-// not the whole 592 x 400 picture.
-TEST_F(DrawingCost, TheRepaintAfterAStepCoversOnlyTheCellsThatChanged)
+// not the whole 592 x 400 picture, nor the rectangle from the head to the
+// tail of a bent snake.
+struct StepCase {
+    const char *name;
+    std::vector<Segment> snake; // head first
+    QPoint newHead, tailLeft;
+    int headTile; // the head's picture in the snake sheet, by its heading
+    std::vector<QPoint> untouched;
+};
+
+class StepRepaint : public WindowTest, public ::testing::WithParamInterface<StepCase> {};
+
+std::vector<Segment> straightSnake()
 {
-    constexpr int Row = 12;
+    std::vector<Segment> snake;
+    for (int i = 0; i < 9; ++i)
+        snake.push_back(Segment{34 - i, 12, dirRight});
+    return snake;
+}
+
+// Up column 20 from row 12 to row 3, coming from the left along row 12.
+std::vector<Segment> bentSnake()
+{
+    std::vector<Segment> snake;
+    for (int i = 0; i < 10; ++i)
+        snake.push_back(Segment{20, 3 + i, dirUp});
+    for (int i = 1; i <= 10; ++i)
+        snake.push_back(Segment{20 - i, 12, dirRight});
+    return snake;
+}
+
+TEST_P(StepRepaint, CoversOnlyTheCellsThatChanged)
+{
+    const StepCase &c = GetParam();
     MakeWindow();
     window->introPanel->hide();
     window->fieldView->show();
     Playfield &field = window->game.field;
-    LayStraightSnake(field, 9, 34, Row);
+    LayStraightSnake(field, static_cast<int>(c.snake.size()), 30, 0);
+    for (std::size_t i = 0; i < c.snake.size(); ++i)
+        field.snake.Put(static_cast<int>(i), c.snake[i]);
+    field.DrawSnake();
     window->fieldView->Repaint();
     QCoreApplication::processEvents();
 
@@ -73,12 +106,19 @@ TEST_F(DrawingCost, TheRepaintAfterAStepCoversOnlyTheCellsThatChanged)
     window->fieldView->Repaint();
     window->fieldView->removeEventFilter(&paints);
 
-    EXPECT_TRUE(paints.painted.contains(cellCentre(35, Row))) << "the new head";
-    EXPECT_TRUE(paints.painted.contains(cellCentre(26, Row))) << "the cell the tail left";
-    for (const QPoint far : {cellCentre(0, 0), cellCentre(36, 24), cellCentre(30, 2), cellCentre(5, 20)})
-        EXPECT_FALSE(paints.painted.contains(far)) << far.x() << "," << far.y();
-    EXPECT_EQ(window->fieldView->Picture().pixel(cellCentre(35, Row)), SnakeTileColor(1) | 0xFF000000u);
+    EXPECT_TRUE(paints.painted.contains(cellCentre(c.newHead.x(), c.newHead.y()))) << "the new head";
+    EXPECT_TRUE(paints.painted.contains(cellCentre(c.tailLeft.x(), c.tailLeft.y()))) << "the cell the tail left";
+    for (const QPoint far : c.untouched)
+        EXPECT_FALSE(paints.painted.contains(cellCentre(far.x(), far.y()))) << far.x() << "," << far.y();
+    EXPECT_EQ(window->fieldView->Picture().pixel(cellCentre(c.newHead.x(), c.newHead.y())),
+              SnakeTileColor(c.headTile) | 0xFF000000u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawingCost, StepRepaint,
+    ::testing::Values(StepCase{"Straight", straightSnake(), {35, 12}, {26, 12}, 1, {{0, 0}, {36, 24}, {30, 2}, {5, 20}}},
+                      StepCase{"Bent", bentSnake(), {20, 2}, {10, 12}, 3, {{0, 0}, {13, 6}, {16, 9}, {11, 3}}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 class StepPaint : public WindowGameTest {};
 

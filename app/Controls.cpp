@@ -5,12 +5,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 Label::Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int top)
     : QWidget(parent), anchor_(anchor), x_(x), top_(top)
 {
     caption_ = caption;
+    laidOut_.setTextFormat(Qt::PlainText);
+    laidOut_.setText(caption);
     place();
+    changed();
 }
 
 void Label::SetCaption(const QString &caption)
@@ -18,15 +22,17 @@ void Label::SetCaption(const QString &caption)
     if (caption == caption_)
         return;
     caption_ = caption;
+    laidOut_.setText(caption);
+    ink_.reset();
     if (!keepsItsSize(caption))
         place();
-    update();
+    changed();
 }
 
 void Label::SetFontColor(Color color)
 {
     fontColor_ = color;
-    update();
+    changed();
 }
 
 namespace {
@@ -55,17 +61,44 @@ void Label::place()
 
 void Label::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        ink_.reset();
         place();
+        changed();
+    }
     QWidget::changeEvent(event);
 }
 
-void Label::paintEvent(QPaintEvent *)
+// A label is also repainted where a neighbour's repaint overlaps its box:
+// the clock's label overlaps the bottom of "TEMPS" by a row or two, where
+// that caption has no pixel. A paint the label asked for itself draws.
+bool Label::inkMeets(const QRegion &area)
 {
+    if (std::exchange(changed_, false))
+        return true;
+    if (!ink_) {
+        const QFontMetrics metrics = fontMetrics();
+        ink_ = metrics.tightBoundingRect(caption_).translated(0, metrics.ascent()).adjusted(-1, -1, 1, 1);
+    }
+    return area.intersects(*ink_);
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    if (!inkMeets(event->region()))
+        return;
+    // The label is as wide as its caption: the text starts at its left edge
+    // whatever its anchor. The caption is shaped when it changes, not at
+    // every paint.
     QPainter painter(this);
     painter.setPen(ToQColor(fontColor_));
-    const Qt::Alignment side = anchor_ == Anchor::Right ? Qt::AlignRight : Qt::AlignLeft;
-    painter.drawText(rect(), int(side | Qt::AlignTop), caption_);
+    painter.drawStaticText(0, 0, laidOut_);
+}
+
+void Label::changed()
+{
+    changed_ = true;
+    update();
 }
 
 Panel::Panel(QWidget *parent) : QWidget(parent)

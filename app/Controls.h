@@ -4,10 +4,12 @@
 #include "platform/Colors.h"
 
 #include <QObject>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 // A label that sizes itself to its text. A right-aligned label keeps its
 // right edge when the text changes, a left-aligned one its left edge.
@@ -31,9 +33,14 @@ protected:
 
 private:
     bool keepsItsSize(const QString &caption) const;
+    bool inkMeets(const QRegion &area);
+    void changed();
     void place();
 
     QString caption_;
+    QStaticText laidOut_; // the caption shaped once, drawn at every paint
+    std::optional<QRect> ink_; // where the caption's pixels can be, once asked
+    bool changed_ = true;      // the label asked for its next paint
     QString measured_; // the caption the label's size was worked out for
     Anchor anchor_;
     int x_;   // left edge or right edge, by the anchor

@@ -2,7 +2,9 @@
 #include "support/GameDriver.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QRegion>
 
 #include <gtest/gtest.h>
@@ -152,4 +154,24 @@ TEST_F(StepPaint, TheClockAndThePlayfieldGoToTheScreenInOnePaint)
 TEST(ScreenTransfer, TheApplicationSendsPicturesAlongTheConnection)
 {
     EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), QByteArray("1"));
+}
+
+// Steps send only what changed: the cells, the clock, and nothing of a
+// neighbouring caption. What is on screen then must still be what a paint
+// of the whole window shows.
+TEST_F(StepPaint, TheScreenAfterStepsIsWhatAWholePaintShows)
+{
+    MainWindow &f = StartGame(StartRow({{10, 'S'}}));
+    system.onPump = [] { QCoreApplication::processEvents(); };
+    for (int i = 0; i < 12; ++i) {
+        system.now += 370; // the clock gains a digit on the way
+        FireTimer();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_GE(f.timeLabel->Caption().size(), 3) << f.timeLabel->Caption().toStdString();
+
+    const QImage onScreen = f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), whole.size());
+    EXPECT_TRUE(onScreen == whole);
 }

@@ -9,55 +9,21 @@
 // unless a display is set; bench/play_cpu.sh runs it under Xvfb.
 #include "bench/BenchGame.h"
 #include "bench/ClosedPath.h"
+#include "bench/CpuTime.h"
 #include "app/Application.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <string>
 #include <vector>
 
 namespace {
 constexpr int FastestInterval = 15; // milliseconds
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// CPU seconds (user and system) of another process, from /proc; 0 when
-// unknown.
-double cpuSecondsOf(int pid)
-{
-    if (pid <= 0)
-        return 0;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // Fields 14 and 15 (user, system time) follow the command in brackets.
-    const auto afterName = line.rfind(')');
-    if (afterName == std::string::npos)
-        return 0;
-    std::istringstream fields(line.substr(afterName + 2));
-    std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
-    if (values.size() < 13)
-        return 0;
-    return (std::stod(values[11]) + std::stod(values[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 double percentile(std::vector<double> sorted, double fraction)
 {
@@ -111,7 +77,7 @@ void timeSteps(MainWindow &window, const ClosedPath &loop, const char *what, int
     };
     window.game.StartTick = GetTickCount();
     window.timer.SetInterval(interval);
-    const CpuUse before{cpuSeconds(), cpuSecondsOf(xServer)};
+    const CpuUse before{CpuSeconds(), CpuSecondsOf(xServer)};
     clock.start();
     window.timer.SetEnabled(true);
     QEventLoop events;
@@ -119,7 +85,7 @@ void timeSteps(MainWindow &window, const ClosedPath &loop, const char *what, int
     events.exec();
     window.timer.SetEnabled(false);
     const double elapsed = clock.nsecsElapsed() / 1e9;
-    const CpuUse used{cpuSeconds() - before.own, cpuSecondsOf(xServer) - before.xServer};
+    const CpuUse used{CpuSeconds() - before.own, CpuSecondsOf(xServer) - before.xServer};
     report(what, interval, elapsed, periods, used, xServer);
     window.timer.OnTimer = step;
 }

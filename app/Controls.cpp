@@ -107,10 +107,9 @@ Panel::Panel(QWidget *parent) : QWidget(parent)
 }
 
 PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
-    : QWidget(parent), picture_(bounds.size(), QImage::Format_RGB32), canvas_(picture_)
+    : QWidget(parent), canvas_(picture_)
 {
     setGeometry(bounds);
-    picture_.fill(Qt::black);
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_.OnChange = [this](const QRect &area) { update(area); };
 }
@@ -118,10 +117,23 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
 void PaintBox::ShowBitmap(Bitmap *bitmap)
 {
     shown_ = bitmap;
-    picture_ = bitmap ? QImage() : QImage(size(), QImage::Format_RGB32);
-    if (!bitmap)
-        picture_.fill(Qt::black);
+    picture_ = QImage();
     canvas_.Replaced();
+}
+
+const QImage &PaintBox::ownPicture() const
+{
+    if (picture_.isNull()) {
+        picture_ = QImage(size(), QImage::Format_RGB32);
+        picture_.fill(Qt::black);
+    }
+    return picture_;
+}
+
+Canvas &PaintBox::ownCanvas()
+{
+    ownPicture();
+    return canvas_;
 }
 
 void PaintBox::Repaint()

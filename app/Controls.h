@@ -64,8 +64,8 @@ public:
     PaintBox(QWidget *parent, const QRect &bounds);
 
     std::function<void()> OnPaint;
-    Canvas &canvas() { return shown_ ? shown_->canvas() : canvas_; }
-    const QImage &Picture() const { return shown_ ? shown_->Image() : picture_; }
+    Canvas &canvas() { return shown_ ? shown_->canvas() : ownCanvas(); }
+    const QImage &Picture() const { return shown_ ? shown_->Image() : ownPicture(); }
     // The box shows `bitmap` (null: a canvas of its own again). The bitmap
     // must stay alive while the box shows it.
     void ShowBitmap(Bitmap *bitmap);
@@ -78,7 +78,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QImage picture_;
+    // The box's own picture, black until drawn on; made when first needed,
+    // as a box that shows a bitmap never needs one.
+    const QImage &ownPicture() const;
+    Canvas &ownCanvas();
+
+    mutable QImage picture_;
     Canvas canvas_;
     Bitmap *shown_ = nullptr;
     bool handlerDue_ = true;

@@ -146,19 +146,32 @@ void Canvas::changed(const QRect &area)
 {
     ++version_;
     // A step changes a handful of cells far apart (head, neck, tail): each
-    // goes to the screen on its own. Past a few dozen pieces one rectangle
-    // is cheaper to keep and to send.
-    constexpr int MostPieces = 32;
-    changedArea_ += area;
-    if (changedArea_.rectCount() > MostPieces)
-        changedArea_ = changedArea_.boundingRect();
+    // goes to the screen on its own. Past a few dozen pieces, as in a redraw
+    // of the whole field, one rectangle is cheaper to keep and to send.
+    constexpr std::size_t MostPieces = 32;
+    changedBounds_ |= area;
+    if (!manyChanges_) {
+        manyChanges_ = changedPieces_.size() == MostPieces;
+        if (manyChanges_)
+            changedPieces_.clear();
+        else
+            changedPieces_.push_back(area);
+    }
     if (OnChange)
         OnChange(area);
 }
 
 QRegion Canvas::TakeChangedArea()
 {
-    return std::exchange(changedArea_, QRegion());
+    QRegion area;
+    if (manyChanges_)
+        area = changedBounds_;
+    for (const QRect &piece : changedPieces_)
+        area += piece;
+    changedPieces_.clear();
+    changedBounds_ = QRect();
+    manyChanges_ = false;
+    return area;
 }
 
 void Canvas::Replaced()

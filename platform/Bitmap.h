@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Drawing onto a picture. Brush colour and font stay set between calls, as
 // later drawing relies on what earlier drawing left (a text box leaves its
@@ -55,7 +56,9 @@ private:
 
     QImage &target_;
     const QFont *font_ = nullptr; // shared; null for the default font
-    QRegion changedArea_;
+    std::vector<QRect> changedPieces_;
+    QRect changedBounds_;
+    bool manyChanges_ = false; // too many pieces: the bounds stand for them
     uint64_t version_ = 0;
 };
 

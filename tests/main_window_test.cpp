@@ -1,11 +1,13 @@
 #include "support/Fixture.h"
 
 #include "platform/AppDir.h"
+#include "platform/SharedFont.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -303,4 +305,42 @@ TEST_F(Window, ThePlayfieldPaintCopiesTheBackBuffer)
     window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
     window->PaintField();
     EXPECT_EQ(window->fieldView->Picture().pixel(300, 200), ToQColor(clAqua).rgb());
+}
+
+// The score panel's labels draw their captions themselves, as plain text; a
+// player sees the same pixels and positions a Qt label gives.
+TEST(ScorePanelLabel, DrawsItsCaptionWhereAndAsAQtLabelDoes)
+{
+    const QFont font = SharedFont(QStringLiteral("Terminal"), -19, true);
+    for (const Label::Anchor anchor : {Label::Anchor::Left, Label::Anchor::Right}) {
+        for (const char *text : {"7", "-5", "1234", "99999", "Joueur 1", "TEMPS", "a<b>c</b>&d"}) {
+            const bool right = anchor == Label::Anchor::Right;
+            const QString caption = QString::fromLatin1(text);
+            QWidget ours, theirs;
+            for (QWidget *panel : {&ours, &theirs}) {
+                panel->resize(200, 60);
+                panel->setAutoFillBackground(true);
+                QPalette colors = panel->palette();
+                colors.setColor(QPalette::Window, QColor(0x17, 0xD9, 0x60));
+                panel->setPalette(colors);
+            }
+            auto *label = new Label(&ours, QStringLiteral("0"), anchor, right ? 150 : 10, 29);
+            label->setFont(font);
+            label->SetCaption(caption);
+            label->SetFontColor(clRed);
+            auto *qtLabel = new QLabel(&theirs);
+            qtLabel->setTextFormat(Qt::PlainText);
+            qtLabel->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+            QPalette textColor = qtLabel->palette();
+            textColor.setColor(QPalette::WindowText, Qt::red);
+            qtLabel->setPalette(textColor);
+            qtLabel->setFont(font);
+            qtLabel->setText(caption);
+            qtLabel->adjustSize();
+            qtLabel->move(right ? 150 - qtLabel->width() : 10, 29);
+
+            EXPECT_EQ(label->geometry(), qtLabel->geometry()) << text;
+            EXPECT_TRUE(ours.grab().toImage() == theirs.grab().toImage()) << text << (right ? " right" : " left");
+        }
+    }
 }

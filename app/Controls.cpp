@@ -19,14 +19,29 @@ Label::Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int 
 
 void Label::SetCaption(const QString &caption)
 {
+    if (changeCaption(caption))
+        changed();
+}
+
+QRegion Label::SetCaptionForRepaint(const QString &caption)
+{
+    const QRect before = geometry();
+    if (!changeCaption(caption))
+        return {};
+    changed_ = true;
+    return QRegion(before) + geometry();
+}
+
+bool Label::changeCaption(const QString &caption)
+{
     if (caption == caption_)
-        return;
+        return false;
     caption_ = caption;
     laidOut_.setText(caption);
     ink_.reset();
     if (!keepsItsSize(caption))
         place();
-    changed();
+    return true;
 }
 
 void Label::SetFontColor(Color color)
@@ -110,7 +125,9 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     : QWidget(parent), canvas_(picture_)
 {
     setGeometry(bounds);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not marked opaque, though it is: Qt leaves an opaque child out of a
+    // repaint of its parent, and a game step repaints the playfield and the
+    // clock together through their parent.
     canvas_.OnChange = [this](const QRect &area) { update(area); };
 }
 
@@ -138,15 +155,20 @@ Canvas &PaintBox::ownCanvas()
 
 void PaintBox::Repaint()
 {
+    const QRegion changed = PrepareRepaint();
+    if (!changed.isEmpty())
+        repaint(changed);
+}
+
+QRegion PaintBox::PrepareRepaint()
+{
     if (!isVisible())
-        return;
+        return {};
     handlerDue_ = false;
     if (OnPaint)
         OnPaint();
     // Only the changed part goes to the screen: the rest is there already.
-    const QRegion changed = canvas().TakeChangedArea();
-    if (!changed.isEmpty())
-        repaint(changed);
+    return canvas().TakeChangedArea();
 }
 
 void PaintBox::showEvent(QShowEvent *event)

@@ -24,6 +24,10 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
+    // Changes the caption without asking for a paint: the caller repaints
+    // the area returned (in the parent's coordinates; empty when the
+    // caption did not change), with whatever else it repaints.
+    QRegion SetCaptionForRepaint(const QString &caption);
     void SetFontColor(Color color);
     Color FontColor() const { return fontColor_; }
 
@@ -32,6 +36,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool changeCaption(const QString &caption);
     bool keepsItsSize(const QString &caption) const;
     bool inkMeets(const QRegion &area);
     void changed();
@@ -72,6 +77,10 @@ public:
     // Runs the paint handler into the canvas and shows at once what changed
     // since the last time; does nothing while the box is hidden.
     void Repaint();
+    // Runs the paint handler and returns what changed since the last time,
+    // in the box's coordinates, for the caller to repaint; empty while the
+    // box is hidden.
+    QRegion PrepareRepaint();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -102,10 +102,16 @@ void MainWindow::WearPlayerColours(int player)
                                     SnakeSheetSize);
 }
 
+// The playfield's changed cells and the clock's held value reach the screen
+// in one synchronous paint of their common parent: asking the clock's label
+// for a paint of its own would wake the event loop once more at every step.
 void MainWindow::RepaintField()
 {
-    releaseClock();
-    fieldView->Repaint();
+    QRegion area = fieldView->PrepareRepaint().translated(fieldView->pos());
+    if (heldClock_)
+        area += timeLabel->SetCaptionForRepaint(*std::exchange(heldClock_, std::nullopt)).translated(scorePanel->pos());
+    if (!area.isEmpty())
+        centralWidget()->repaint(area);
 }
 
 void MainWindow::PaintField()

@@ -32,6 +32,7 @@ public:
     explicit PaintPasses(QWidget *window) : window_(window) { window->installEventFilter(this); }
     void Watch(QWidget *widget) { widget->installEventFilter(this); }
     std::map<QObject *, std::vector<int>> passesOf;
+    int Passes() const { return pass_; }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == window_ && event->type() == QEvent::UpdateRequest)
@@ -147,6 +148,9 @@ TEST_F(StepPaint, TheClockAndThePlayfieldGoToTheScreenInOnePaint)
     ASSERT_EQ(clock.size(), 1u) << "the clock is painted once";
     ASSERT_EQ(field.size(), 1u) << "the playfield is painted once";
     EXPECT_EQ(clock.front(), field.front()) << "in the same paint of the window";
+    // Each request is a wake-up of the event loop: a step asks for none but
+    // the paint that shows it.
+    EXPECT_EQ(passes.Passes(), 1);
 }
 
 // The few pixels of a step go to the X server along the connection: through

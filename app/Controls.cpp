@@ -162,12 +162,15 @@ void PaintBox::Repaint()
 
 QRegion PaintBox::PrepareRepaint()
 {
-    if (!isVisible())
-        return {};
+    return isVisible() ? runPaintHandler() : QRegion();
+}
+
+// Only the changed part goes to the screen: the rest is there already.
+QRegion PaintBox::runPaintHandler()
+{
     handlerDue_ = false;
     if (OnPaint)
         OnPaint();
-    // Only the changed part goes to the screen: the rest is there already.
     return canvas().TakeChangedArea();
 }
 
@@ -180,10 +183,7 @@ void PaintBox::showEvent(QShowEvent *event)
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     if (handlerDue_) {
-        handlerDue_ = false;
-        if (OnPaint)
-            OnPaint();
-        const QRegion notInThisPaint = canvas().TakeChangedArea() - event->region();
+        const QRegion notInThisPaint = runPaintHandler() - event->region();
         if (!notInThisPaint.isEmpty())
             update(notInThisPaint);
     }

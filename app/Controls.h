@@ -91,6 +91,7 @@ private:
     // as a box that shows a bitmap never needs one.
     const QImage &ownPicture() const;
     Canvas &ownCanvas();
+    QRegion runPaintHandler();
 
     mutable QImage picture_;
     Canvas canvas_;

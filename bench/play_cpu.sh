@@ -18,16 +18,10 @@ for program in "$game" "$bare"; do
 done
 command -v Xvfb >/dev/null || { echo "needs Xvfb"; exit 1; }
 
-work=$(mktemp -d)
+. "$(dirname "$0")/../scripts/lib/common.sh"
+make_scratch_folder
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-cleanup() {
-  # Only the X server this script started.
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/../scripts/lib/common.sh"
 start_private_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 

@@ -15,18 +15,12 @@ for program in "$probe" "$nagix" "$bare"; do
   [ -x "$program" ] || { echo "missing $program: build the project first"; exit 1; }
 done
 
-work=$(mktemp -d)
+. "$(dirname "$0")/../scripts/lib/common.sh"
+make_scratch_folder
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
-cleanup() {
-  # Only the X server this script started.
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 if command -v Xvfb >/dev/null; then
-  . "$(dirname "$0")/../scripts/lib/common.sh"
   start_private_xvfb "$work" || { echo "Xvfb did not start"; exit 1; }
 fi
 [ -n "${DISPLAY:-}" ] || { echo "no Xvfb and no DISPLAY"; exit 1; }

@@ -32,3 +32,18 @@ start_private_xvfb() {
   [ -s "$scratch/display" ] || return 1
   export DISPLAY=":$(head -n 1 "$scratch/display")"
 }
+
+# Makes a scratch folder, $work, and has it removed when the script ends,
+# together with the X server start_private_xvfb started and the program
+# whose process id is in $game_pid, if any. Usage: make_scratch_folder
+make_scratch_folder() {
+  work=$(mktemp -d)
+  trap end_of_scratch EXIT
+}
+
+end_of_scratch() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  # Only the X server this script started, never another one on the machine.
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}

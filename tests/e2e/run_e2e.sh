@@ -17,17 +17,10 @@ done
 fail() { echo "FAIL: $*"; exit 1; }
 
 # The game's own scores are never touched: it runs from a copy of its folder.
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
-  # Only the X server this script started, never another one on the machine.
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../../scripts/lib/common.sh"
+make_scratch_folder
 
 # A private X server on the first free display.
-. "$(dirname "$0")/../../scripts/lib/common.sh"
 start_private_xvfb "$work" || fail "Xvfb did not start"
 cp -r "$(dirname "$nagix")" "$work/game"
 mkdir "$work/elsewhere"

@@ -15,14 +15,8 @@ for tool in cpack dpkg-shlibdeps Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "missing $tool (./test.sh installs it)"
 done
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
-  # Only the X server this script started, never another one on the machine.
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/../../scripts/lib/common.sh"
+make_scratch_folder
 
 # --- The package ---------------------------------------------------------
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 \
@@ -83,7 +77,6 @@ else
 fi
 player_scores="$work/xdg-data/nagix/scores.txt"
 
-. "$(dirname "$0")/../../scripts/lib/common.sh"
 start_private_xvfb "$work" || fail "Xvfb did not start"
 
 cd "$work/elsewhere"   # not the program's folder

@@ -188,26 +188,37 @@ void MainWindow::startUp()
         label->hide();
     game.StartLives = {3, 3};
 
-    // A data file that fails to load is reported first; start-up then goes
-    // on with an empty picture, text or table in its place, so the window
-    // opens and the player can still quit normally.
-    auto step = [](auto &&load) {
+    // A data file that fails to load is reported first, with what the game
+    // does without it; start-up then goes on with an empty picture, text or
+    // table in its place, so the window opens and the player can still quit
+    // normally.
+    auto step = [](auto &&load, const char *without = nullptr) {
         try {
             load();
         } catch (const PlatformError &error) {
-            ReportEscapedError(error);
+            if (without)
+                ReportEscapedError(PlatformError(std::string(error.what()) + " " + without));
+            else
+                ReportEscapedError(error);
         }
     };
-    step([this] { drawing.SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")), SnakeSheetSize); });
-    step([this] { drawing.TerrainSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp")), TerrainSheetSize); });
-    step([this] { drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp")), RetroSheetSize); });
-    step([this] { drawing.Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); });
+    const char *withoutPicture = "Nagix continue sans cette image : ce qu'elle dessine reste vide.";
+    step([this] { drawing.SnakeSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_s.bmp")), SnakeSheetSize); },
+         withoutPicture);
+    step([this] { drawing.TerrainSheet.LoadFromFile(AppDirFile(QStringLiteral("toon_t.bmp")), TerrainSheetSize); },
+         withoutPicture);
+    step([this] { drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp")), RetroSheetSize); },
+         withoutPicture);
+    step([this] { drawing.Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); },
+         "Nagix continue sans les pages d'instructions.");
     drawing.PlayBitmap.SetSize(592, 400);
     fieldView->ShowBitmap(&drawing.PlayBitmap);
     drawing.IntroBitmap.SetSize(576, 464);
     drawing.SetStyle(StyleToons);
-    step([this] { DrawIntroBackground(); });
-    step([this] { game.hallOfFame.RemoveStaleScoreSaves(); });
+    step([this] { DrawIntroBackground(); }, "Nagix continue avec un fond d'accueil incomplet.");
+    // Said once: where the table cannot be kept, the table shipped with the
+    // game still shows.
+    step([this] { game.hallOfFame.OpenScores(); });
     step([this] { game.LoadScores(); });
     game.IntroTicks = -1;
     step([this] { game.SetMode(0); });

@@ -63,7 +63,8 @@ void clampChunkLengths(QByteArray &bytes)
 
 [[noreturn]] void cannotPlay(const QString &path, const std::string &why)
 {
-    throw PlatformError("Cannot play sound " + path.toStdString() + ": " + why);
+    throw PlatformError("Impossible de jouer le son " + path.toStdString() + " : " + why
+                        + " Nagix continue sans ce son.");
 }
 
 // ALSA writes every failure of its own on the terminal: without a sound card
@@ -128,7 +129,7 @@ private:
         }
         if (device_ == 0) {
             // Asked only when a sound was wanted, and only once.
-            std::fputs("Nagix: no sound device; the game plays on without sound.\n", stderr);
+            std::fputs("Nagix : aucun périphérique son ; le jeu continue sans le son.\n", stderr);
             return false;
         }
         SDL_PauseAudioDevice(device_, 0);
@@ -192,41 +193,41 @@ std::vector<uint8_t> LoadWave(const QString &path, const AudioFormat &device)
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1, &file, &buffer,
                         &length))
-        cannotPlay(path, SDL_GetError());
+        cannotPlay(path, std::string("ce n'est pas un son WAV lisible (") + SDL_GetError() + ").");
     const std::unique_ptr<Uint8, WaveDeleter> wave(buffer);
 
     // Judged before converting: a damaged header (a rate of 1 Hz, say) can
     // make a few kilobytes of samples into hours of sound and gigabytes.
     const int frameBytes = bytesPerFrame(file.format, file.channels);
     if (file.freq <= 0 || frameBytes <= 0)
-        cannotPlay(path, "no sample rate or sample size.");
+        cannotPlay(path, "il n'a ni fréquence ni taille d'échantillon.");
     const int64_t frames = length / frameBytes;
     const int64_t milliseconds = frames * 1000 / file.freq;
     const double convertedBytes = static_cast<double>(frames) * device.frequency / file.freq
                                   * bytesPerFrame(device.format, device.channels);
     if (milliseconds > MaxEffectMilliseconds || convertedBytes > static_cast<double>(MaxEffectBytes))
-        throw FileRefused("Sound " + path.toStdString() + " is refused: it lasts " + std::to_string(milliseconds / 1000)
-                           + " s and takes " + std::to_string(static_cast<int64_t>(convertedBytes) / 1024)
-                           + " KB, more than any sound effect (" + std::to_string(MaxEffectMilliseconds / 1000)
-                           + " s, " + std::to_string(MaxEffectBytes / 1024 / 1024) + " MB).");
+        throw FileRefused("Le son " + path.toStdString() + " est refusé : il dure " + std::to_string(milliseconds / 1000)
+                           + " s et occupe " + std::to_string(static_cast<int64_t>(convertedBytes) / 1024)
+                           + " Ko, plus qu'aucun effet sonore (" + std::to_string(MaxEffectMilliseconds / 1000)
+                           + " s, " + std::to_string(MaxEffectBytes / 1024 / 1024) + " Mo). Nagix continue sans ce son.");
 
     SDL_AudioCVT convert{};
     const int built = SDL_BuildAudioCVT(&convert, file.format, static_cast<Uint8>(file.channels), file.freq,
                                         device.format, static_cast<Uint8>(device.channels), device.frequency);
     if (built < 0)
-        cannotPlay(path, SDL_GetError());
+        cannotPlay(path, std::string("son format ne peut pas être converti (") + SDL_GetError() + ").");
     // The conversion works in place in a buffer len_mult times the input:
     // bounded by the checks above, and checked again before it is made.
     const int64_t input = frames * frameBytes;
     const int64_t workBytes = input * std::max(1, convert.len_mult);
     if (workBytes > 4 * MaxEffectBytes)
-        cannotPlay(path, "its conversion would take " + std::to_string(workBytes / 1024 / 1024) + " MB.");
+        cannotPlay(path, "sa conversion occuperait " + std::to_string(workBytes / 1024 / 1024) + " Mo.");
     std::vector<uint8_t> samples(static_cast<std::size_t>(workBytes));
     std::copy(wave.get(), wave.get() + input, samples.begin());
     convert.buf = samples.data();
     convert.len = static_cast<int>(input);
     if (built == 1 && SDL_ConvertAudio(&convert) != 0)
-        cannotPlay(path, SDL_GetError());
+        cannotPlay(path, std::string("sa conversion a échoué (") + SDL_GetError() + ").");
     samples.resize(built == 1 ? static_cast<std::size_t>(convert.len_cvt) : static_cast<std::size_t>(input));
     samples.shrink_to_fit();
     return samples;

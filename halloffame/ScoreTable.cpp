@@ -33,7 +33,7 @@ void ParseScoreLine(const QString &line, QString &name, int32_t &points)
     const qsizetype equals = line.lastIndexOf(QLatin1Char('='));
     if (equals < 0) {
         name.clear();
-        throw PlatformError("'" + line.toStdString() + "' has no \"=\" between a name and points");
+        throw PlatformError("« " + line.toStdString() + " » n'a pas de « = » entre un nom et des points");
     }
     name = line.left(equals).left(MaxNameLength);
     points = StrToInt(line.mid(equals + 1));

@@ -1,45 +1,19 @@
 #include "halloffame/ScoresLocation.h"
 
 #include "platform/AppDir.h"
-#include "platform/Errors.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-const QString ScoresFileName = QStringLiteral("scores.txt");
-
 QString withTrailingSlash(QString dir)
 {
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
-}
-
-[[noreturn]] void seedError(const char *what, const QString &path, const QString &reason)
-{
-    throw PlatformError(QStringLiteral("%1 %2. %3").arg(QString::fromLatin1(what), path, reason).toStdString());
-}
-
-// The player's copy starts as the table shipped with the game. It appears in
-// one step, so an interrupted first run never leaves half a table.
-void seedPlayerScores(const QString &shipped, const QString &playerDir)
-{
-    if (!QDir().mkpath(playerDir))
-        seedError("Cannot create folder", playerDir, QStringLiteral("The scores cannot be kept there."));
-    QFile source(shipped);
-    if (!source.open(QIODevice::ReadOnly))
-        seedError("Cannot open file", shipped, source.errorString());
-    const QByteArray table = source.readAll();
-    const QString copy = playerDir + ScoresFileName;
-    QSaveFile target(copy);
-    if (!target.open(QIODevice::WriteOnly))
-        seedError("Cannot create file", copy, target.errorString());
-    if (target.write(table) != table.size() || !target.commit())
-        seedError("Cannot write file", copy, target.errorString());
 }
 } // namespace
 
@@ -51,23 +25,29 @@ QString PlayerDataDir(const QString &xdgDataHome, const QString &home)
     return withTrailingSlash(dataHome) + QStringLiteral("nagix/");
 }
 
-QString ScoresFileFor(const QString &gameDir, bool gameDirWritable, const QString &playerDir)
+bool IsSystemWidePlace(const QString &folder)
 {
-    if (gameDirWritable)
-        return gameDir + ScoresFileName;
-    if (!QFile::exists(playerDir + ScoresFileName))
-        seedPlayerScores(gameDir + ScoresFileName, playerDir);
-    return playerDir + ScoresFileName;
+    const QString path = withTrailingSlash(QDir::cleanPath(folder));
+    return path.startsWith(QLatin1String("/usr/")) || path.startsWith(QLatin1String("/opt/"));
 }
 
-bool FolderIsWritable(const QString &dir)
+bool GameFolderIsPlayers(const QString &gameDir)
 {
-    return ::access(QFile::encodeName(dir).constData(), W_OK) == 0;
+    // Writing permission alone would make root's game under /usr its own.
+    struct stat info {};
+    if (::stat(QFile::encodeName(gameDir).constData(), &info) != 0)
+        return false;
+    return info.st_uid == ::geteuid() && (info.st_mode & S_IWOTH) == 0 && !IsSystemWidePlace(gameDir);
 }
 
-QString ScoresFile()
+QString ScoresFolderFor(const QString &gameDir, bool gameDirIsPlayers, const QString &playerDir)
+{
+    return gameDirIsPlayers ? gameDir : playerDir;
+}
+
+QString ScoresFolder()
 {
     const QString gameDir = AppDir();
-    return ScoresFileFor(gameDir, FolderIsWritable(gameDir),
-                         PlayerDataDir(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
+    return ScoresFolderFor(gameDir, GameFolderIsPlayers(gameDir),
+                           PlayerDataDir(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
 }

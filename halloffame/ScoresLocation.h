@@ -4,27 +4,28 @@
 
 // Where the player's hall of fame is kept.
 //
-// Beside the executable whenever the game's own folder is writable (a build
-// tree, an install into the player's own prefix): nothing changes there. A
-// system-wide install (under /usr) is read-only to the player, so the scores
-// then live in the player's own data folder, started from the table shipped
-// beside the executable the first time; from then on only that copy is read
-// and written.
+// A game run from a folder of the player's own (./play.sh, an install into
+// the player's own prefix) keeps its table beside the executable. A game
+// installed for the whole system (its folder under /usr or /opt, or one that
+// belongs to someone else or that everyone may write into) keeps each
+// player's table in the player's own data folder, root's included, started
+// from the table shipped beside the executable.
 
 // The player's folder for Nagix's files, with a trailing "/":
 // $XDG_DATA_HOME/nagix/, or ~/.local/share/nagix/ when that variable is
 // unset, empty or not an absolute path (the XDG rule).
 QString PlayerDataDir(const QString &xdgDataHome, const QString &home);
 
-// The scores file of a game whose files are in gameDir (trailing "/"). When
-// gameDir is not writable this is playerDir's "scores.txt", copied from
-// gameDir's own table if it does not exist yet. Raises PlatformError naming
-// the folder or file when that copy cannot be made.
-QString ScoresFileFor(const QString &gameDir, bool gameDirWritable, const QString &playerDir);
+// Whether the game's folder (trailing "/") belongs to the player: owned by
+// this user, not writable by everyone, and not in a system-wide place.
+bool GameFolderIsPlayers(const QString &gameDir);
 
-// Whether this process may create files in dir.
-bool FolderIsWritable(const QString &dir);
+// Whether a folder lies where systems install programs for every user.
+bool IsSystemWidePlace(const QString &folder);
 
-// The scores file of the running game: AppDir(), whether it is writable, and
-// the player's environment.
-QString ScoresFile();
+// The folder that keeps the table of a game in gameDir: gameDir itself when
+// it is the player's, else playerDir.
+QString ScoresFolderFor(const QString &gameDir, bool gameDirIsPlayers, const QString &playerDir);
+
+// The same for the running game and the player's environment.
+QString ScoresFolder();

@@ -26,8 +26,9 @@ void checkFoodCount(const QString &path, const CharGrid &map)
     for (const auto &column : map)
         food += static_cast<int>(std::count(column.begin(), column.end(), 'P'));
     if (food > MaxFood)
-        throw FileRefused(path.toStdString() + " holds " + std::to_string(food) + " food cells; a level holds at most "
-                           + std::to_string(MaxFood) + ".");
+        throw FileRefused("Le niveau " + path.toStdString() + " contient " + std::to_string(food)
+                           + " cases de nourriture ; un niveau en contient au plus " + std::to_string(MaxFood)
+                           + ".");
 }
 } // namespace
 
@@ -55,7 +56,7 @@ void Playfield::LoadLevel(int32_t levelsDone)
         checkFoodCount(path, next);
         LevelMap = next;
     } catch (const FileRefused &refused) {
-        ReportError(refused);
+        ReportError(FileRefused(std::string(refused.what()) + " Nagix garde le plan du niveau précédent."));
     } catch (const PlatformError &) {
     }
 

@@ -268,19 +268,19 @@ void Bitmap::LoadFromFile(const QString &path, QSize minimum)
 {
     QByteArray bytes = ReadDataFile(path, MaxPictureFileBytes);
     if (!bmpPixelsLieInFile(bytes))
-        throw PlatformError("Bitmap image is not valid: " + path.toStdString()
-                             + ". The file is damaged: its pixels are not all in it.");
+        throw PlatformError("L'image " + path.toStdString()
+                             + " n'est pas valide : le fichier est abîmé, ses pixels n'y sont pas tous.");
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "BMP");
     reader.setAllocationLimit(MaxPictureMegabytes);
     QImage loaded = reader.read();
     if (loaded.isNull())
-        throw PlatformError("Bitmap image is not valid: " + path.toStdString());
+        throw PlatformError("L'image " + path.toStdString() + " n'est pas une image BMP valide.");
     if (loaded.width() < minimum.width() || loaded.height() < minimum.height())
-        throw PlatformError("Bitmap image is too small: " + path.toStdString() + " is "
+        throw PlatformError("L'image " + path.toStdString() + " est trop petite : "
                              + std::to_string(loaded.width()) + " x " + std::to_string(loaded.height())
-                             + " pixels, its tiles need " + std::to_string(minimum.width()) + " x "
+                             + " pixels, ses tuiles en demandent " + std::to_string(minimum.width()) + " x "
                              + std::to_string(minimum.height()) + ".");
     image_ = loaded.convertToFormat(PictureFormat);
     canvas_.Replaced();

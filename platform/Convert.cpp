@@ -5,7 +5,7 @@
 namespace {
 [[noreturn]] void notAnInteger(const QString &text)
 {
-    throw PlatformError("'" + text.toStdString() + "' is not a valid integer value");
+    throw PlatformError("« " + text.toStdString() + " » n'est pas un nombre entier valide");
 }
 
 int digitValue(QChar ch, int base)

@@ -13,7 +13,7 @@ ErrorReport &errorReport()
 
 void RaiseListIndexError(int index)
 {
-    throw PlatformError("List index out of bounds (" + std::to_string(index) + ")");
+    throw PlatformError("Indice de liste hors limites (" + std::to_string(index) + ")");
 }
 
 void ReportError(const std::exception &error)

@@ -53,8 +53,9 @@ void Drawing::DrawIntroBackground()
     Canvas &canvas = IntroBitmap.canvas();
     for (int i = 0; i < IntroRows; ++i) {
         if (i >= lines.size())
-            throw PlatformError(path.toStdString() + " holds " + std::to_string(lines.size()) + " lines instead of "
-                                 + std::to_string(IntroRows));
+            throw PlatformError("Le fichier " + path.toStdString() + " a " + std::to_string(lines.size())
+                                 + " lignes au lieu de " + std::to_string(IntroRows)
+                                 + " : le fond de l'écran d'accueil reste incomplet.");
         const QString &line = lines[i];
         for (int j = 0; j < IntroColumns; ++j) {
             // A short line leaves the rest of its row to the default cell.

@@ -73,20 +73,16 @@ TEST(TextFiles, KeepFrenchAccentsInWindows1252BothWays)
     EXPECT_EQ(lines[1], QStringLiteral("Prêt ?"));
     EXPECT_EQ(lines[2], QStringLiteral("€"));
 
-    SaveTextLines(path, lines);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("8 bits des ann\xE9" "es 80\r\nPr\xEAt ?\r\n\x80\r\n"));
+    EXPECT_EQ(EncodeTextLines(lines), QByteArray("8 bits des ann\xE9" "es 80\r\nPr\xEAt ?\r\n\x80\r\n"));
 }
 
-TEST(TextFiles, ErrorsNameTheFullPath)
+TEST(TextFiles, ErrorsNameTheFullPathInFrench)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("nowhere.txt"));
-    EXPECT_NE(messageOf([&] { LoadTextLines(missing); }).find(missing.toStdString()), std::string::npos);
-    const QString inMissingFolder = dir.filePath(QStringLiteral("no/such/folder/out.txt"));
-    EXPECT_NE(messageOf([&] { SaveTextLines(inMissingFolder, {QStringLiteral("x")}); }).find(inMissingFolder.toStdString()),
-              std::string::npos);
+    const std::string message = messageOf([&] { LoadTextLines(missing); });
+    EXPECT_NE(message.find(missing.toStdString()), std::string::npos) << message;
+    EXPECT_NE(message.find("introuvable"), std::string::npos) << "said in French: " << message;
 }
 
 struct IntegerCase {

@@ -3,6 +3,7 @@
 // owner, and what a killed save leaves behind.
 
 #include "platform/Errors.h"
+#include "platform/PlayerFolder.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <future>
 #include <string>
 
@@ -149,54 +151,127 @@ TEST(ReadingDataFiles, OnlyRegularFilesOfAReasonableSizeAreRead)
         << "a missing file is not a refused one";
 }
 
-// ---- Saving ----
+// ---- The player's folder: saving, links, leftovers ----
 
 class SavingScores : public ::testing::Test {
 protected:
     QString Path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
     QStringList Files() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name); }
+    void Link(const char *target, const char *name) const
+    {
+        ASSERT_EQ(::symlink(target, Path(name).toLocal8Bit().constData()), 0) << name;
+    }
 
     QTemporaryDir dir;
-    const QStringList table = {QStringLiteral("Alice=900"), QStringLiteral("Bob=800")};
+    QTemporaryDir elsewhere; // a folder of somebody else's files
     const QByteArray saved = "Alice=900\r\nBob=800\r\n";
 };
 
-// A scores file reached through a link stays a link: the file it leads to
-// gets the new table, in its own folder.
-TEST_F(SavingScores, ThroughASymbolicLinkTheLinkStaysAndItsTargetIsReplaced)
+// The player's own link to another file of the folder is followed: the
+// link stays and its target gets the new table.
+TEST_F(SavingScores, ThePlayersOwnLinkWithinTheFolderIsFollowed)
 {
-    QDir().mkdir(Path("real"));
-    const QString target = writeBytes(Path("real/scores.txt"), "Old=1\r\n");
-    ASSERT_EQ(::symlink("real/scores.txt", Path("scores.txt").toLocal8Bit().constData()), 0);
-    ASSERT_EQ(::symlink("scores.txt", Path("link-to-link.txt").toLocal8Bit().constData()), 0);
+    writeBytes(Path("scores-2026.txt"), "Old=1\r\n");
+    Link("scores-2026.txt", "scores.txt");
 
-    SaveTextLines(Path("link-to-link.txt"), table);
-    EXPECT_EQ(readBytes(target), saved);
+    PlayerFolder(dir.path()).Replace("scores.txt", saved);
+    EXPECT_EQ(readBytes(Path("scores-2026.txt")), saved);
     EXPECT_TRUE(QFileInfo(Path("scores.txt")).isSymLink()) << "the link is kept";
-    EXPECT_TRUE(QFileInfo(Path("link-to-link.txt")).isSymLink()) << "the link is kept";
-    EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"scores.txt"})
-        << "no temporary file is left beside the target";
+    EXPECT_EQ(Files(), (QStringList{"scores-2026.txt", "scores.txt"})) << "no temporary file is left";
 }
 
-// What is not a regular file is never saved over: a link to a device stays
-// a link to the device, a folder stays a folder.
-TEST_F(SavingScores, NothingButARegularFileIsSavedOver)
+// A link that leaves the folder, or that someone else planted, is refused by
+// name and nothing is written anywhere: a record must never replace
+// /etc/motd or another file of the player's.
+TEST_F(SavingScores, ALinkThatLeavesTheFolderOrThatSomeoneElsePlantedIsRefused)
+{
+    const QString outside = writeBytes(elsewhere.filePath("motd"), "Welcome\n");
+    QDir().mkdir(Path("sub"));
+    writeBytes(Path("sub/scores.txt"), "Old=1\r\n");
+    writeBytes(Path("todo.txt"), "my list\n");
+    struct Case {
+        const char *what;
+        std::string target;
+        bool plantedByAnother;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"to a file of another folder", outside.toStdString(), false, "hors du dossier"},
+        {"to a file not there yet, elsewhere", elsewhere.filePath("new").toStdString(), false, "hors du dossier"},
+        {"into a sub-folder", "sub/scores.txt", false, "hors du dossier"},
+        {"up and back in", "../" + QFileInfo(dir.path()).fileName().toStdString() + "/todo.txt", false,
+         "hors du dossier"},
+        {"planted by another user", "todo.txt", true, "posé par un autre utilisateur"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.plantedByAnother && ::geteuid() != 0) {
+            std::cout << "skipped: only root can plant a link of another user\n";
+            continue;
+        }
+        QFile::remove(Path("scores.txt"));
+        Link(c.target.c_str(), "scores.txt");
+        if (c.plantedByAnother) {
+            ASSERT_EQ(::lchown(Path("scores.txt").toLocal8Bit().constData(), WithoutRootPowers::Nobody,
+                               WithoutRootPowers::Nobody),
+                      0);
+        }
+        const std::string message = messageOf([&] { PlayerFolder(dir.path()).Replace("scores.txt", saved); });
+        EXPECT_TRUE(contains(message, Path("scores.txt"))) << message;
+        EXPECT_NE(message.find(c.said), std::string::npos) << message;
+        const std::string reading = messageOf([&] { PlayerFolder(dir.path()).Read("scores.txt", 1000); });
+        EXPECT_NE(reading.find(c.said), std::string::npos) << "reading is refused as well: " << reading;
+    }
+    EXPECT_EQ(readBytes(outside), "Welcome\n");
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("new")));
+    EXPECT_EQ(readBytes(Path("sub/scores.txt")), "Old=1\r\n");
+    EXPECT_EQ(readBytes(Path("todo.txt")), "my list\n");
+    EXPECT_EQ(Files(), (QStringList{"scores.txt", "sub", "todo.txt"})) << "no temporary file is left";
+}
+
+// The folder itself must be a real folder of the player's that not everyone
+// may write into: a data folder linked to /etc, or a shared folder, is
+// refused whole.
+TEST_F(SavingScores, OnlyAFolderOfThePlayersOwnIsUsed)
+{
+    QDir().mkdir(Path("shared"));
+    ASSERT_EQ(::chmod(Path("shared").toLocal8Bit().constData(), 01777), 0);
+    Link(elsewhere.path().toLocal8Bit().constData(), "linked");
+    const char *refused[] = {"shared", "linked"};
+    for (const char *folder : refused) {
+        SCOPED_TRACE(folder);
+        const std::string message = messageOf([&] { PlayerFolder folder_(Path(folder)); });
+        EXPECT_TRUE(contains(message, Path(folder))) << message;
+        EXPECT_NE(message.find("Nagix n'y lit et n'y écrit rien"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    if (::geteuid() == 0) {
+        QDir().mkdir(Path("theirs"));
+        ASSERT_EQ(::chown(Path("theirs").toLocal8Bit().constData(), WithoutRootPowers::Nobody, WithoutRootPowers::Nobody), 0);
+        EXPECT_NE(messageOf([&] { PlayerFolder theirs(Path("theirs")); }).find("n'appartient pas"), std::string::npos);
+    }
+}
+
+// What is not a regular file of the player's is never saved over: a link to
+// a device stays a link to the device, a folder stays a folder, a file of
+// another user stays theirs.
+TEST_F(SavingScores, NothingButARegularFileOfThePlayersIsSavedOver)
 {
     // A device node of the test's own (a copy of /dev/null where the system
     // allows making one, else a FIFO): a faulty save must never replace a
     // device the system uses.
     const QString device = Path("device-node");
     const bool madeDevice = ::mknod(device.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    if (!madeDevice)
+    if (!madeDevice) {
         ASSERT_EQ(::mkfifo(device.toLocal8Bit().constData(), 0600), 0);
-    ASSERT_EQ(::symlink("device-node", Path("device.txt").toLocal8Bit().constData()), 0);
+    }
+    Link("device-node", "device.txt");
     QDir().mkdir(Path("folder.txt"));
     ASSERT_EQ(::mkfifo(Path("fifo.txt").toLocal8Bit().constData(), 0600), 0);
     for (const char *name : {"device.txt", "folder.txt", "fifo.txt"}) {
         SCOPED_TRACE(name);
-        const std::string message = messageOf([&] { SaveTextLines(Path(name), table); });
-        EXPECT_TRUE(contains(message, Path(name))) << message;
-        EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+        const std::string message = messageOf([&] { PlayerFolder(dir.path()).Replace(name, saved); });
+        EXPECT_NE(message.find("n'est pas un fichier ordinaire"), std::string::npos) << message;
     }
     EXPECT_TRUE(madeDevice ? S_ISCHR(statOf(device).st_mode) : S_ISFIFO(statOf(device).st_mode));
     EXPECT_TRUE(QFileInfo(Path("device.txt")).isSymLink());
@@ -204,113 +279,66 @@ TEST_F(SavingScores, NothingButARegularFileIsSavedOver)
     EXPECT_TRUE(S_ISFIFO(statOf(Path("fifo.txt")).st_mode));
     EXPECT_EQ(Files(), (QStringList{"device-node", "device.txt", "fifo.txt", "folder.txt"}))
         << "no temporary file is left";
+
+    if (::geteuid() == 0) {
+        const QString theirs = writeBytes(Path("theirs.txt"), "Old=1\r\n");
+        ASSERT_EQ(::chown(theirs.toLocal8Bit().constData(), WithoutRootPowers::Nobody, WithoutRootPowers::Nobody), 0);
+        const std::string message = messageOf([&] { PlayerFolder(dir.path()).Replace("theirs.txt", saved); });
+        EXPECT_NE(message.find("appartient à un autre utilisateur"), std::string::npos) << message;
+        EXPECT_EQ(readBytes(theirs), "Old=1\r\n");
+        EXPECT_EQ(statOf(theirs).st_uid, WithoutRootPowers::Nobody);
+    }
 }
 
-// A save keeps the file's mode, and its owner: a save by root leaves the
-// player's file the player's.
-TEST_F(SavingScores, TheFileKeepsItsOwnerAndMode)
+// A save replaces the file in one step and keeps its mode.
+TEST_F(SavingScores, TheFileIsReplacedInOneStepKeepingItsMode)
 {
     const QString path = writeBytes(Path("scores.txt"), "Old=1\r\n");
     ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0604), 0);
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(path.toLocal8Bit().constData(), WithoutRootPowers::Nobody, WithoutRootPowers::Nobody), 0);
-    }
     const struct stat before = statOf(path);
 
-    SaveTextLines(path, table);
+    PlayerFolder(dir.path()).Replace("scores.txt", saved);
     const struct stat after = statOf(path);
     EXPECT_EQ(readBytes(path), saved);
     EXPECT_NE(after.st_ino, before.st_ino) << "replaced in one step by a new file";
     EXPECT_EQ(after.st_mode & 07777, 0604u);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    if (root) {
-        EXPECT_EQ(after.st_uid, WithoutRootPowers::Nobody);
-    }
 }
 
-// A read-only folder is named as the cause, not the file; a read-only file
-// is named as the cause and kept.
+// A read-only folder is named as the cause, in French.
 TEST_F(SavingScores, TheErrorNamesTheRealCause)
 {
     ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
-    QDir().mkdir(Path("locked"));
-    const QString inLockedFolder = writeBytes(Path("locked/scores.txt"), "Old=1\r\n");
-    const QString lockedFile = writeBytes(Path("scores.txt"), "Old=2\r\n");
-    ASSERT_EQ(::chmod(inLockedFolder.toLocal8Bit().constData(), 0666), 0);
-    ASSERT_EQ(::chmod(Path("locked").toLocal8Bit().constData(), 0555), 0);
-    ASSERT_EQ(::chmod(lockedFile.toLocal8Bit().constData(), 0444), 0);
-
-    std::string folderMessage, fileMessage;
+    const QString file = writeBytes(Path("scores.txt"), "Old=1\r\n");
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0555), 0);
+    std::string message;
     {
+        const PlayerFolder folder(dir.path());
         const WithoutRootPowers player;
-        if (canCreateIn(Path("locked")))
+        if (canCreateIn(dir.path())) {
+            ::chmod(dir.path().toLocal8Bit().constData(), 0755);
             FAIL() << "this system lets the folder be written; the case proves nothing";
-        folderMessage = messageOf([&] { SaveTextLines(inLockedFolder, table); });
-        fileMessage = messageOf([&] { SaveTextLines(lockedFile, table); });
+        }
+        message = messageOf([&] { folder.Replace("scores.txt", saved); });
     }
-    ::chmod(Path("locked").toLocal8Bit().constData(), 0755);
-
-    EXPECT_TRUE(contains(folderMessage, inLockedFolder)) << folderMessage;
-    EXPECT_TRUE(contains(folderMessage, QStringLiteral("the folder ") + Path("locked") + QStringLiteral(" is not writable")))
-        << folderMessage;
-    EXPECT_EQ(folderMessage.find("file is not writable"), std::string::npos) << folderMessage;
-    EXPECT_EQ(readBytes(inLockedFolder), "Old=1\r\n");
-
-    EXPECT_TRUE(contains(fileMessage, lockedFile)) << fileMessage;
-    EXPECT_NE(fileMessage.find("the file is not writable"), std::string::npos) << fileMessage;
-    EXPECT_EQ(readBytes(lockedFile), "Old=2\r\n");
+    ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+    EXPECT_TRUE(contains(message, file)) << message;
+    EXPECT_TRUE(contains(message, QStringLiteral("on ne peut pas écrire dans le dossier ") + dir.path() + "/"))
+        << message;
+    EXPECT_NE(message.find("permission refusée"), std::string::npos) << message;
+    EXPECT_EQ(readBytes(file), "Old=1\r\n");
 }
 
-// A save killed half-way leaves its temporary file: the next start removes
-// such files, and only those: our pattern, regular files, written before
-// the running program started.
-TEST_F(SavingScores, StaleTemporaryFilesOfOurPatternAreRemovedAndNothingElse)
+// A save killed half-way leaves its temporary file; the clean-up removes
+// exactly such files, in the folder itself and never through a link:
+// nothing a person named, nothing beside a linked file.
+TEST_F(SavingScores, TheCleanUpRemovesOnlyWhatAKilledSaveLeaves)
 {
-    const QString scores = writeBytes(Path("scores.txt"), "Old=1\r\n");
-    const auto start = std::chrono::system_clock::now();
-    const auto writtenAt = [](const QString &path, std::chrono::system_clock::time_point when) {
-        const auto since = when.time_since_epoch();
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
-        const timespec times[2] = {{seconds.count(), 0}, {seconds.count(), 0}};
-        ::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, AT_SYMLINK_NOFOLLOW);
-    };
-    struct Case {
-        const char *name;
-        bool old;
-        bool removed;
-    };
-    const Case cases[] = {
-        {"scores.txt.Ab3dE9", true, true},   // a killed save of an earlier run
-        {"scores.txt.zzzzzz", true, true},
-        {"scores.txt.Qx81Lm", false, false}, // a save of the running program
-        {"scores.txt.bak", true, false},     // not our pattern
-        {"scores.txt.Ab3dE9x", true, false},
-        {"scores.txt.Ab-dE9", true, false},
-        {"other.txt.Ab3dE9", true, false},
-    };
-    for (const Case &c : cases) {
-        writeBytes(Path(c.name), "Stale=1\r\n");
-        writtenAt(Path(c.name), c.old ? start - 1h : start + 1h);
-    }
-    QDir().mkdir(Path("scores.txt.Dir123"));
-    writtenAt(Path("scores.txt.Dir123"), start - 1h);
-    ASSERT_EQ(::symlink("scores.txt", Path("scores.txt.Lnk123").toLocal8Bit().constData()), 0);
-
-    RemoveStaleSaveFiles(scores, start);
-    for (const Case &c : cases)
-        EXPECT_EQ(QFileInfo::exists(Path(c.name)), !c.removed) << c.name;
-    EXPECT_TRUE(QFileInfo(Path("scores.txt.Dir123")).isDir()) << "a folder is not ours";
-    EXPECT_TRUE(QFileInfo(Path("scores.txt.Lnk123")).isSymLink()) << "a link is not ours";
-    EXPECT_EQ(readBytes(scores), "Old=1\r\n");
-}
-
-// A save writes "<name>.XXXXXX" beside the file: what the clean-up removes
-// is exactly what a killed save leaves.
-TEST_F(SavingScores, AKilledSaveLeavesOnlyWhatTheCleanUpRemoves)
-{
-    const QString scores = writeBytes(Path("scores.txt"), "Old=1\r\n");
+    QDir().mkdir(elsewhere.filePath("x"));
+    writeBytes(elsewhere.filePath("db"), "data");
+    writeBytes(elsewhere.filePath("db.sqlite"), "data");
+    writeBytes(elsewhere.filePath(".nagix-save-AbCd1234"), "theirs");
+    Link(elsewhere.filePath("db").toLocal8Bit().constData(), "scores.txt");
+    const QString scores = Path("scores.txt");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -319,7 +347,7 @@ TEST_F(SavingScores, AKilledSaveLeavesOnlyWhatTheCleanUpRemoves)
         const rlimit limit{4, 4};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            SaveTextLines(scores, QStringList(1000, QStringLiteral("Someone=123456")));
+            PlayerFolder(dir.path()).Replace("scores-own.txt", QByteArray(10000, 'x'));
         } catch (...) {
         }
         ::_exit(0);
@@ -327,10 +355,57 @@ TEST_F(SavingScores, AKilledSaveLeavesOnlyWhatTheCleanUpRemoves)
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
-    const QStringList leftovers = QDir(dir.path()).entryList({QStringLiteral("scores.txt.*")}, QDir::Files);
+    const QStringList leftovers = QDir(dir.path()).entryList({QStringLiteral(".nagix-save-*")}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(leftovers.size(), 1) << "the killed save leaves its temporary file";
-    EXPECT_EQ(readBytes(scores), "Old=1\r\n") << "the old table is whole";
+    EXPECT_TRUE(PlayerFolder::IsSaveLeftoverName(leftovers.value(0)));
 
-    RemoveStaleSaveFiles(scores, std::chrono::system_clock::now() + 1s);
-    EXPECT_EQ(Files(), QStringList{"scores.txt"});
+    const char *notOurs[] = {"scores.txt.backup", "scores.txt.Ab3dE9", ".nagix-save-short", ".nagix-save-AbCd12345",
+                             ".nagix-save-AbCd-234"};
+    for (const char *name : notOurs)
+        writeBytes(Path(name), "kept");
+    QDir().mkdir(Path(".nagix-save-Folder12"));
+    Link("scores.txt.backup", ".nagix-save-Link1234");
+
+    const PlayerFolder folder(dir.path());
+    folder.RemoveLeftoverSaves(folder.HoldAlone());
+    EXPECT_EQ(Files(), (QStringList{".nagix-save-AbCd-234", ".nagix-save-AbCd12345", ".nagix-save-Folder12",
+                                    ".nagix-save-Link1234", ".nagix-save-short", "scores.txt", "scores.txt.Ab3dE9",
+                                    "scores.txt.backup"}));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".nagix-save-AbCd1234", "db", "db.sqlite", "x"}))
+        << "nothing beside a linked file is touched";
+}
+
+// One copy holds the folder while it saves; another copy starting then
+// waits for it instead of sweeping away the file being written.
+TEST_F(SavingScores, ASaveUnderWayInAnotherCopyIsNeverSweptAway)
+{
+    writeBytes(Path("scores.txt"), "Old=1\r\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const PlayerFolder folder(dir.path());
+        const PlayerFolder::Hold hold = folder.HoldAlone();
+        // Half-way through a save: its temporary file is there.
+        writeBytes(Path(".nagix-save-Inflight"), "half");
+        (void)!::write(ready[1], "x", 1);
+        ::usleep(200 * 1000);
+        const bool renamed = ::rename(Path(".nagix-save-Inflight").toLocal8Bit().constData(),
+                                      Path("scores.txt").toLocal8Bit().constData()) == 0;
+        ::_exit(renamed ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    {
+        const PlayerFolder folder(dir.path());
+        folder.RemoveLeftoverSaves(folder.HoldAlone());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy's save was broken";
+    EXPECT_EQ(readBytes(Path("scores.txt")), "half");
 }

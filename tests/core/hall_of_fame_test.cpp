@@ -8,6 +8,9 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <exception>
@@ -258,16 +261,16 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndLoseOnlyTheDamagedEntries)
     };
     const Case cases[] = {
         {"missing file", [&] { dir.Remove("scores.txt"); }, true, {}, {}},
-        {"empty file", [&] { dir.Write("scores.txt", {}); }, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {"0 lines instead of 10"}},
+        {"empty file", [&] { dir.Write("scores.txt", {}); }, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {"0 lignes au lieu de 10"}},
         {"seven lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 7)); }, false, {7, 8, 9},
-         {"7 lines instead of 10"}},
+         {"7 lignes au lieu de 10"}},
         {"nine lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 9)); }, false, {9},
-         {"9 lines instead of 10"}},
-        {"letters in the points", writeWithLines({{3, "Bad=12x"}}), false, {3}, {"line 4", "12x"}},
-        {"no points", writeWithLines({{3, "Empty="}}), false, {3}, {"line 4"}},
-        {"points past 32 bits", writeWithLines({{3, "Huge=2147483648"}}), false, {3}, {"line 4"}},
-        {"no equals sign", writeWithLines({{0, "Bob"}}), false, {0}, {"line 1", "Bob"}},
-        {"two damaged lines", writeWithLines({{0, "Bob"}, {9, "Al=x"}}), false, {0, 9}, {"line 1", "line 10"}},
+         {"9 lignes au lieu de 10"}},
+        {"letters in the points", writeWithLines({{3, "Bad=12x"}}), false, {3}, {"ligne 4", "12x"}},
+        {"no points", writeWithLines({{3, "Empty="}}), false, {3}, {"ligne 4"}},
+        {"points past 32 bits", writeWithLines({{3, "Huge=2147483648"}}), false, {3}, {"ligne 4"}},
+        {"no equals sign", writeWithLines({{0, "Bob"}}), false, {0}, {"ligne 1", "Bob"}},
+        {"two damaged lines", writeWithLines({{0, "Bob"}, {9, "Al=x"}}), false, {0, 9}, {"ligne 1", "ligne 10"}},
     };
     const std::vector<Entry> old = resetTable();
     for (const Case &c : cases) {
@@ -304,7 +307,7 @@ TEST_F(HallOfFameFile, ADamagedLineCostsNoOtherEntryAtTheNextRecord)
     dir.WriteLines("scores.txt", lines);
     MakeGame(); // as the window starts: the error is shown, the game opens
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt") + ": line 1: 'Bob'")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt") + " est abîmé : ligne 1 : « Bob »")) << errors[0].toStdString();
     EXPECT_EQ(screen.drawing.PageLines.value(0), " 1. .....................0") << "the damaged entry shows empty";
     EXPECT_EQ(screen.drawing.PageLines.value(1), " 2. Al...............77777");
 
@@ -526,4 +529,135 @@ TEST_F(HallOfFameGameOver, AFailedSaveReturnsToTheIntroShowingTheTableOnDisk)
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(f.hallOfFame[k].Line, onDisk[k]) << k;
     EXPECT_EQ(readBytes(dir.File("scores.txt")), before);
+}
+
+// ---- Two copies of the game, and changes that fail ----
+
+// Two copies started from the same table both make records: every record
+// lands in the file, whichever copy saved last, because each change is
+// made to the file's current table while holding it.
+TEST_F(HallOfFameFile, RecordsMadeInTwoCopiesAtOnceAreAllKept)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> copies;
+    for (const char *player : {"A", "B"}) {
+        const pid_t copy = ::fork();
+        ASSERT_GE(copy, 0);
+        if (copy == 0) {
+            HallOfFame table;
+            table.LoadScores(); // at start-up, before the other copy's records
+            char byte = 0;
+            (void)!::read(go[0], &byte, 1);
+            const int32_t base = player[0] == 'A' ? 60000 : 60001;
+            int failed = 0;
+            for (int i = 0; i < 5; ++i) {
+                try {
+                    table.InsertScore(QString::fromLatin1(player) + QString::number(i), base + 2 * i);
+                } catch (...) {
+                    ++failed;
+                }
+            }
+            ::_exit(failed);
+        }
+        copies.push_back(copy);
+    }
+    ASSERT_EQ(::write(go[1], "gg", 2), 2); // both copies start inserting at once
+    for (const pid_t copy : copies) {
+        int status = 0;
+        ::waitpid(copy, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a record could not be saved";
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    std::vector<Entry> expected;
+    for (int i = 4; i >= 0; --i) {
+        expected.push_back({QStringLiteral("B%1").arg(i), 60001 + 2 * i});
+        expected.push_back({QStringLiteral("A%1").arg(i), 60000 + 2 * i});
+    }
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+}
+
+// A reset in one copy is not undone by a record made later in another copy
+// that still shows the old table; the table shown is the one saved.
+TEST_F(HallOfFameFile, AResetInOneCopyIsNotUndoneByARecordInAnother)
+{
+    dir.WriteLines("scores.txt", {"Ann=900000", "Ben=800000", "Cid=700000", "Dan=600000", "Eve=500000",
+                                  "Fay=400000", "Gus=300000", "Hal=200000", "Ida=100000", "Jo=90000"});
+    HallOfFame first, second;
+    first.LoadScores();
+    second.LoadScores();
+    first.ResetScores();
+    second.InsertScore("Zed", 45000);
+    std::vector<Entry> expected = resetTable();
+    expected.insert(expected.begin() + 1, Entry{"Zed", 45000});
+    expected.pop_back();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+    for (int k = 0; k < 10; ++k)
+        expectSlot(second[k], expected[k].name, expected[k].points,
+                   ScoreLine(k + 1, expected[k].name, expected[k].points), k);
+}
+
+// A reset that cannot be saved changes nothing: the table in memory, the
+// page and the file still agree on the old table.
+TEST_F(HallOfFameFile, AFailedResetLeavesMemoryPageAndFileAgreeing)
+{
+    dir.WriteLines("scores.txt", {"Ann=10", "Ben=9", "Cid=8", "Dan=7", "Eve=6", "Fay=5", "Gus=4", "Hal=3",
+                                  "Ida=2", "Jo=1"});
+    MakeGame();
+    const QByteArray before = readBytes(dir.File("scores.txt"));
+    const QStringList shown = screen.drawing.PageLines;
+    QString message;
+    {
+        const ResourceLimit limit(RLIMIT_FSIZE, 16);
+        if (canWriteAFile(dir.File("probe.bin")))
+            FAIL() << "this system does not enforce the limit; the case proves nothing";
+        try {
+            game->ResetScores();
+        } catch (const PlatformError &error) {
+            message = QString::fromStdString(error.what());
+        }
+    }
+    EXPECT_TRUE(message.contains(dir.File("scores.txt"))) << message.toStdString();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), before);
+    EXPECT_EQ(screen.drawing.PageLines, shown);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(game->hallOfFame[k].Line, shown.value(k)) << "memory agrees with the page, slot " << k;
+}
+
+// A game installed where the player cannot keep a table, with a data folder
+// that cannot be made: one error box names the folder, the shipped table
+// shows, and a record says once that it cannot be kept.
+TEST_F(HallOfFameGameOver, WithoutAPlayersFolderTheShippedTableShowsAndARecordSaysItCannotBeKept)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    dir.Write("blocked", "a file where the data folder should be");
+    // Everyone may write into the game's folder: it is not the player's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0777), 0);
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.File("blocked")));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    const std::vector<QString> startErrors = errors;
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    QString message;
+    try {
+        RunOutOfTime();
+    } catch (const PlatformError &error) {
+        message = QString::fromStdString(error.what());
+    }
+    qputenv("XDG_DATA_HOME", oldXdg);
+    ::chmod(QFile::encodeName(dir.Path()).constData(), 0700);
+
+    const QString folder = dir.File("blocked/nagix/");
+    ASSERT_EQ(startErrors.size(), 1u) << "said once";
+    EXPECT_TRUE(startErrors[0].contains(folder)) << startErrors[0].toStdString();
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Nagix............50000") << "the shipped table shows";
+    EXPECT_EQ(screen.askedNames.size(), 1u);
+    EXPECT_TRUE(message.contains("ne peut pas être gardé")) << message.toStdString();
+    EXPECT_EQ(errors.size(), startErrors.size()) << "nothing else was said";
+    EXPECT_EQ(f.Mode, 0) << "back on the intro";
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable())));
 }

@@ -44,7 +44,11 @@ void OpenAsTheWindowDoes(Game &game, FakeScreen &screen)
     screen.introPicture.SetSize(576, 464);
     drawing.SetStyle(StyleToons);
     drawing.DrawIntroBackground();
-    game.hallOfFame.RemoveStaleScoreSaves();
+    try {
+        game.hallOfFame.OpenScores();
+    } catch (const PlatformError &error) {
+        ReportError(error);
+    }
     try {
         game.LoadScores();
     } catch (const PlatformError &error) {

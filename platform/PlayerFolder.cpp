@@ -1,0 +1,344 @@
+#include "platform/PlayerFolder.h"
+
+#include "platform/Errors.h"
+#include "platform/SystemError.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dirent.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+const std::string LeftoverPrefix = ".nagix-save-";
+constexpr std::size_t LeftoverSuffixLength = 8;
+constexpr char LeftoverLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// A chain of links longer than this is not a player's deliberate link.
+constexpr int MaxLinks = 8;
+
+[[noreturn]] void fail(const QString &what)
+{
+    throw PlatformError(what.toStdString());
+}
+
+QString because(int error)
+{
+    return QString::fromStdString(SystemErrorText(error));
+}
+
+std::string encoded(const QString &name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+bool isLeftoverName(const std::string &name)
+{
+    if (name.size() != LeftoverPrefix.size() + LeftoverSuffixLength || name.rfind(LeftoverPrefix, 0) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(LeftoverPrefix.size()), name.end(),
+                       [](char c) { return c != '\0' && std::strchr(LeftoverLetters, c) != nullptr; });
+}
+
+// A plain name in the folder itself: no "/", not "." or "..".
+bool isNameInFolder(const std::string &name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// Closes a file descriptor on every path.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting the error a late write may only show here.
+    int close() { return ::close(std::exchange(fd_, -1)); }
+    // Hands the descriptor over to whoever closes it from now on.
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Removes the temporary file of a save that did not finish.
+class Leftover {
+public:
+    Leftover(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+    ~Leftover()
+    {
+        if (!name_.empty())
+            ::unlinkat(folder_, name_.c_str(), 0);
+    }
+    Leftover(const Leftover &) = delete;
+    Leftover &operator=(const Leftover &) = delete;
+    void keep() { name_.clear(); }
+
+private:
+    int folder_;
+    std::string name_;
+};
+
+// A new, empty temporary file of the game's own in the folder.
+int createLeftover(int folder, std::string &name)
+{
+    static std::mt19937 draw{std::random_device{}()};
+    std::uniform_int_distribution<int> letter(0, static_cast<int>(std::strlen(LeftoverLetters)) - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = LeftoverPrefix;
+        for (std::size_t i = 0; i < LeftoverSuffixLength; ++i)
+            name += LeftoverLetters[letter(draw)];
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+QString causeOfCreateFailure(int error, const QString &folder)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("on ne peut pas écrire dans le dossier %1 (%2)").arg(folder, because(error));
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("le disque est plein (%1)").arg(because(error));
+    default: return QStringLiteral("aucun fichier ne peut être créé dans le dossier %1 (%2)").arg(folder, because(error));
+    }
+}
+} // namespace
+
+PlayerFolder::PlayerFolder(const QString &folder)
+    : path_(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
+{
+    fd_ = ::open(encoded(path_.chopped(1)).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        if (error == ELOOP || error == ENOTDIR)
+            fail(QStringLiteral("Le dossier %1 n'est pas un vrai dossier (un lien symbolique ou un fichier est à sa "
+                                "place) : Nagix n'y lit et n'y écrit rien.")
+                     .arg(path_));
+        fail(QStringLiteral("Impossible d'ouvrir le dossier %1 : %2.").arg(path_, because(error)));
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & S_IWOTH) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        fail(QStringLiteral("Le dossier %1 n'appartient pas au joueur ou tout le monde peut y écrire : Nagix n'y lit "
+                            "et n'y écrit rien.")
+                 .arg(path_));
+    }
+}
+
+PlayerFolder::~PlayerFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+QString PlayerFolder::pathOf(const std::string &name) const
+{
+    return path_ + QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+std::string PlayerFolder::resolve(const QString &name, bool &exists) const
+{
+    std::string current = encoded(name);
+    for (int links = 0; links <= MaxLinks; ++links) {
+        struct stat info {};
+        if (::fstatat(fd_, current.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) {
+                exists = false;
+                return current;
+            }
+            fail(QStringLiteral("Impossible de lire %1 : %2.").arg(pathOf(current), because(errno)));
+        }
+        if (S_ISREG(info.st_mode)) {
+            if (info.st_uid != ::geteuid())
+                fail(QStringLiteral("Le fichier %1 appartient à un autre utilisateur : Nagix ne l'utilise pas.")
+                         .arg(pathOf(current)));
+            exists = true;
+            return current;
+        }
+        if (!S_ISLNK(info.st_mode))
+            fail(QStringLiteral("%1 n'est pas un fichier ordinaire : Nagix ne l'utilise pas.").arg(pathOf(current)));
+        // Only the player's own link to another file of this folder.
+        if (info.st_uid != ::geteuid())
+            fail(QStringLiteral("Le lien %1 a été posé par un autre utilisateur : Nagix ne le suit pas.")
+                     .arg(pathOf(current)));
+        std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
+        const ssize_t length = ::readlinkat(fd_, current.c_str(), target.data(), target.size() - 1);
+        if (length < 0)
+            fail(QStringLiteral("Impossible de lire le lien %1 : %2.").arg(pathOf(current), because(errno)));
+        const std::string next(target.data(), static_cast<std::size_t>(length));
+        if (!isNameInFolder(next))
+            fail(QStringLiteral("Le lien %1 mène hors du dossier %2 : Nagix ne le suit pas.")
+                     .arg(pathOf(current), path_));
+        current = next;
+    }
+    fail(QStringLiteral("Le lien %1 mène à trop d'autres liens : Nagix ne le suit pas.").arg(path_ + name));
+}
+
+bool PlayerFolder::Exists(const QString &name) const
+{
+    struct stat info {};
+    return ::fstatat(fd_, encoded(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+QByteArray PlayerFolder::Read(const QString &name, qint64 maxBytes) const
+{
+    bool exists = false;
+    const std::string file = resolve(name, exists);
+    const int fd = ::openat(fd_, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.").arg(pathOf(file), because(errno)));
+    const Descriptor opened(fd);
+    return ReadOpenedFile(opened.get(), pathOf(file), maxBytes);
+}
+
+void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
+{
+    bool exists = false;
+    const std::string file = resolve(name, exists);
+    const QString shown = pathOf(file);
+    struct stat existing {};
+    if (exists && ::fstatat(fd_, file.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
+        exists = false;
+
+    std::string leftoverName;
+    const int fd = createLeftover(fd_, leftoverName);
+    if (fd < 0)
+        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(errno, path_)));
+    Descriptor written(fd);
+    Leftover leftover(fd_, leftoverName);
+    if (exists)
+        ::fchmod(written.get(), existing.st_mode & 07777);
+    // The bytes reach the disk before the new file replaces the old one: a
+    // full disk must fail here, with the old file still whole.
+    if (!writeAll(written.get(), bytes) || ::fsync(written.get()) != 0 || written.close() != 0) {
+        const int error = errno;
+        const bool diskFull = error == ENOSPC || error == EDQUOT || error == EFBIG;
+        fail(QStringLiteral("Impossible d'écrire le fichier %1 : %2. %3")
+                 .arg(shown, diskFull ? QStringLiteral("le disque est plein (%1)").arg(because(error)) : because(error),
+                      exists ? QStringLiteral("Il garde son contenu précédent.") : QStringLiteral("Rien n'a été écrit.")));
+    }
+    if (::renameat(fd_, leftoverName.c_str(), fd_, file.c_str()) != 0)
+        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(errno, path_)));
+    leftover.keep();
+    ::fsync(fd_); // the new name too survives a power cut
+}
+
+PlayerFolder::Hold::~Hold()
+{
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+}
+
+PlayerFolder::Hold::Hold(Hold &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+PlayerFolder::Hold PlayerFolder::HoldAlone(std::chrono::milliseconds patience) const
+{
+    // A descriptor of its own: the lock belongs to this hold, so two holds
+    // in one process exclude each other as two processes do.
+    Descriptor folder(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        fail(QStringLiteral("Impossible d'ouvrir le dossier %1 : %2.").arg(path_, because(errno)));
+    constexpr auto Step = std::chrono::milliseconds(10);
+    for (auto waited = std::chrono::milliseconds(0);; waited += Step) {
+        if (::flock(folder.get(), LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            fail(QStringLiteral("Impossible de réserver le dossier %1 : %2.").arg(path_, because(errno)));
+        if (waited >= patience)
+            fail(QStringLiteral("Le dossier %1 est occupé par une autre copie de Nagix depuis %2 secondes : rien n'y "
+                                "a été changé.")
+                     .arg(path_)
+                     .arg(patience.count() / 1000.0));
+        std::this_thread::sleep_for(Step);
+    }
+    return Hold(folder.release());
+}
+
+void PlayerFolder::RemoveLeftoverSaves(const Hold &) const
+{
+    Descriptor listing(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR *entries = listing.get() >= 0 ? ::fdopendir(listing.get()) : nullptr;
+    if (!entries)
+        return;
+    listing.release(); // closed with the listing
+    std::vector<std::string> leftovers;
+    while (const dirent *entry = ::readdir(entries)) {
+        if (isLeftoverName(entry->d_name))
+            leftovers.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const std::string &name : leftovers) {
+        struct stat info {};
+        if (::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)
+            && info.st_uid == ::geteuid())
+            ::unlinkat(fd_, name.c_str(), 0);
+    }
+}
+
+bool PlayerFolder::IsSaveLeftoverName(const QString &name)
+{
+    return isLeftoverName(encoded(name));
+}
+
+void MakePlayerFolder(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    std::vector<QString> missing;
+    for (QString at = path; !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).path()) {
+        struct stat info {};
+        if (::lstat(encoded(at).c_str(), &info) == 0)
+            break;
+        missing.push_back(at);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(encoded(*it).c_str(), 0700) != 0 && errno != EEXIST)
+            fail(QStringLiteral("Impossible de créer le dossier %1 : %2.").arg(path + QLatin1Char('/'), because(errno)));
+    }
+}

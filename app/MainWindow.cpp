@@ -219,7 +219,15 @@ void MainWindow::startUp()
     // Said once: where the table cannot be kept, the table shipped with the
     // game still shows.
     step([this] { game.hallOfFame.OpenScores(); });
-    step([this] { game.LoadScores(); });
+    step([this] {
+        try {
+            game.LoadScores();
+        } catch (const ScoresDamaged &) {
+            throw; // says itself what is kept
+        } catch (const PlatformError &error) {
+            throw PlatformError(std::string(error.what()) + " Le tableau des scores reste vide.");
+        }
+    });
     game.IntroTicks = -1;
     step([this] { game.SetMode(0); });
 }

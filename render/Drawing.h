@@ -57,3 +57,9 @@ private:
     QRect countdownBox_;
     DrawnCells drawnCells_; // what PlayBitmap's cells show
 };
+
+// The part of an intro page line that can show when it starts at `left` in
+// characters `charWidth` pixels wide: a line longer than the page is cut
+// where it leaves the picture, so that a huge line costs no more than a
+// full one.
+QString VisiblePart(const QString &line, int left, int charWidth);

@@ -122,14 +122,26 @@ void Drawing::DrawPageText(Canvas &intro, uint8_t mode)
     // Lines below the intro screen could never show: a long instructions
     // file must not stall the window drawing them.
     const int screenBottom = CellSize * IntroRows;
+    const int charWidth = canvas.TextWidth(QStringLiteral(" "));
     for (const QString &line : PageLines) {
         if (y >= screenBottom)
             break;
         if (Style == Style8Bits)
             canvas.FontColor = RandomColor();
-        canvas.TextOut(left, y, line);
+        canvas.TextOut(left, y, VisiblePart(line, left, charWidth));
         y += CellSize;
     }
+}
+
+QString VisiblePart(const QString &line, int left, int charWidth)
+{
+    // The fonts are fixed-pitch: character i starts at left + i * charWidth.
+    // One more than fits keeps the glyph that the picture's edge cuts.
+    const int screenRight = CellSize * IntroColumns;
+    if (charWidth <= 0 || left >= screenRight)
+        return line.left(0);
+    const qsizetype fits = (screenRight - left) / charWidth + 1;
+    return line.size() <= fits ? line : line.left(fits);
 }
 
 void Drawing::PaintIntro(Canvas &intro, uint8_t mode)

@@ -181,8 +181,9 @@ TEST_F(Window, SoundSwitchedOffPlaysNothing)
     EXPECT_EQ(sound.played, std::vector<std::string>{"eat async"});
 }
 
-// Each start-up file missing in turn: the error box comes first and names
-// the file; the window still opens on its intro with what could be loaded.
+// Each start-up file missing in turn: the error box comes first, names the
+// file in French and says what the game does without it; the window still
+// opens on its intro with what could be loaded.
 TEST_F(Window, AMissingStartUpFileIsReportedByNameAndTheWindowStillOpens)
 {
     for (const char *name : {"toon_s.bmp", "toon_t.bmp", "8bits.bmp", "instructions.txt", "intro.txt", "scores.txt"}) {
@@ -193,6 +194,10 @@ TEST_F(Window, AMissingStartUpFileIsReportedByNameAndTheWindowStillOpens)
         window = std::make_unique<MainWindow>();
         ASSERT_EQ(errors.size(), 1u) << name;
         EXPECT_TRUE(errors[0].contains(own.File(QString::fromLatin1(name)))) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Impossible d'ouvrir le fichier"))) << errors[0].toStdString();
+        if (std::string(name) != "scores.txt") {
+            EXPECT_TRUE(errors[0].contains(QStringLiteral("Nagix continue"))) << errors[0].toStdString();
+        }
         EXPECT_EQ(window->game.Mode, 0) << name;
         EXPECT_TRUE(window->timer.Enabled()) << name;
         window->close();
@@ -237,7 +242,7 @@ TEST_F(Window, AScoresFileWithABadNumberIsReportedWithItsLine)
     MakeWindow();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains(dir.File(QStringLiteral("scores.txt"))));
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("'ten'")));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("« ten »")));
     EXPECT_EQ(window->game.hallOfFame[0].Points, 10);
 }
 

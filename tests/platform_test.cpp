@@ -123,7 +123,7 @@ TEST(IntegerConversion, AcceptsOnlyWholeIntegerTexts)
             EXPECT_EQ(StrToInt(text), c.value) << c.text;
         } else {
             const std::string message = messageOf([&] { StrToInt(text); });
-            EXPECT_NE(message.find("'" + std::string(c.text) + "'"), std::string::npos) << c.text << ": " << message;
+            EXPECT_NE(message.find("« " + std::string(c.text) + " »"), std::string::npos) << c.text << ": " << message;
         }
     }
 }

@@ -238,5 +238,5 @@ TEST(SoundEffects, WithoutASoundCardOneLineSaysSoOnce)
     });
     const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << said.toStdString();
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("no sound device"))) << said.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("aucun périphérique son"))) << said.toStdString();
 }

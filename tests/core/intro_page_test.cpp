@@ -50,3 +50,52 @@ TEST_F(IntroPage, ALongLastPageDrawsOnlyTheLinesThatCanShow)
     }
     EXPECT_TRUE(errors.empty());
 }
+
+// A line far wider than the page (a million characters, under the size a
+// text file may have) is drawn only as far as the picture reaches: the page
+// looks as with the line cut at the edge, and no drawing reaches past it,
+// so the window does not stall at every redraw of that page.
+TEST_F(IntroPage, AHugeLineIsDrawnOnlyAsFarAsThePictureReaches)
+{
+    for (const uint8_t style : {StyleToons, Style8Bits}) {
+        SCOPED_TRACE(style == StyleToons ? "toons" : "8 bits");
+        auto drawFirstPage = [&](const QString &wideLine) {
+            game.reset();
+            QStringList lines = InstructionLines(32);
+            lines[2] = wideLine;
+            dir.WriteLines("instructions.txt", lines);
+            Game &g = MakeGame();
+            screen.drawing.SetStyle(style);
+            screen.drawing.DrawIntroBackground();
+            g.SetMode(1);
+            RandSeed(11);
+            screen.DrawPageText();
+            return screen.introPicture.Image().copy();
+        };
+        const QImage huge = drawFirstPage(QString(1000000, QLatin1Char('W')));
+        const QImage cut = drawFirstPage(QString(100, QLatin1Char('W')));
+        EXPECT_TRUE(huge == cut) << "the part that shows is drawn as before";
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// What is handed to the font: the characters that reach into the picture,
+// one of them cut by its edge, and never more.
+TEST(IntroPageLine, OnlyTheCharactersThatReachIntoThePictureAreKept)
+{
+    struct Case {
+        const char *what;
+        int length;
+        int left;
+        int kept;
+    };
+    const Case cases[] = {
+        {"a short line", 26, 158, 26},
+        {"a line that just fits", 41, 78, 41},
+        {"a line past the edge", 60, 78, 50},
+        {"a million characters", 1000000, 78, 50},
+        {"a line starting past the edge", 10, 600, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VisiblePart(QString(c.length, QLatin1Char('x')), c.left, 10).size(), c.kept) << c.what;
+}

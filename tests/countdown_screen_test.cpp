@@ -25,41 +25,54 @@ bool CaptionOnScreen(MainWindow &window, const Label &label)
     return false;
 }
 
-struct StyleCase {
+struct BlinkCase {
     const char *name;
-    void (MainWindow::*choose)();
+    void (MainWindow::*chooseStyle)();
+    int player; // whose level starts: 1 or 2
 };
 
-void PrintTo(const StyleCase &style, std::ostream *out)
+void PrintTo(const BlinkCase &blink, std::ostream *out)
 {
-    *out << style.name;
+    *out << blink.name;
 }
 
-class CountdownOnScreen : public WindowGameTest, public ::testing::WithParamInterface<StyleCase> {};
+class CountdownOnScreen : public WindowGameTest, public ::testing::WithParamInterface<BlinkCase> {};
 
 // The countdown waits twice per text with the events pumped just before:
-// the player sees the name go out and come back three times, so the screen
-// must show each change before the wait that follows it, not after the
-// countdown.
+// the player whose level starts sees their name go out and come back three
+// times, so the screen must show each change before the wait that follows
+// it, not after the countdown.
 TEST_P(CountdownOnScreen, ThePlayersNameGoesOutAndComesBackThreeTimes)
 {
-    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}));
-    (f.*GetParam().choose)();
+    const BlinkCase &c = GetParam();
+    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}), c.player);
+    (f.*c.chooseStyle)();
     system.onPump = [] { QCoreApplication::processEvents(); }; // as the desktop pumps
+    const Label &name = *f.nameLabel[c.player - 1];
     std::vector<std::string> seen;
-    system.onSleep = [&](int) { seen.push_back(CaptionOnScreen(f, *f.nameLabel[0]) ? "shown" : "hidden"); };
+    const auto watchTheName = [&](int) { seen.push_back(CaptionOnScreen(f, name) ? "shown" : "hidden"); };
 
-    StartNewGame();
+    if (c.player == 1) {
+        system.onSleep = watchTheName;
+        StartNewGame();
+    } else {
+        StartNewGame();
+        system.onSleep = watchTheName;
+        RunOutOfTime(); // no food eaten, so no count-up: the turn passes
+    }
     system.onSleep = nullptr;
 
+    ASSERT_EQ(f.game.CurrentPlayer, c.player - 1);
     const std::vector<std::string> blinks = {"hidden", "shown", "hidden", "shown", "hidden", "shown"};
     EXPECT_EQ(seen, blinks);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(CaptionOnScreen(f, *f.nameLabel[0])) << "the name stays on once the level runs";
+    EXPECT_TRUE(CaptionOnScreen(f, name)) << "the name stays on once the level runs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CountdownOnScreen,
-                         ::testing::Values(StyleCase{"Toons", &MainWindow::onToonsStyle},
-                                           StyleCase{"EightBits", &MainWindow::on8BitsStyle}),
+                         ::testing::Values(BlinkCase{"ToonsPlayer1", &MainWindow::onToonsStyle, 1},
+                                           BlinkCase{"EightBitsPlayer1", &MainWindow::on8BitsStyle, 1},
+                                           BlinkCase{"ToonsPlayer2", &MainWindow::onToonsStyle, 2},
+                                           BlinkCase{"EightBitsPlayer2", &MainWindow::on8BitsStyle, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 } // namespace

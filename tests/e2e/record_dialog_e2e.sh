@@ -64,9 +64,9 @@ xdotool key alt+j
 sleep 0.5
 xdotool key n
 sleep 5
-for life in 1 2 3; do
+for wait_for_next_level in 7 7 0; do
   xdotool key Left
-  [ "$life" -lt 3 ] && sleep 7
+  sleep "$wait_for_next_level"
 done
 
 dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^C'est un nouveau record !$" | head -n 1) ||

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QValidator>
 
 #include <memory>
@@ -35,7 +36,30 @@ constexpr int Gap = 5;
 // game's quit key, still quits: the dialog closes without OK and every
 // window of the game closes behind it.
 class NameDialog : public QDialog {
+public:
+    NameDialog()
+    {
+        // A caption with a close control only; with its fixed size the
+        // window manager has nothing to maximise.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    }
+
 protected:
+    // Some window managers (Openbox) offer to minimise any dialog whatever
+    // its hints, and take the game's window down with it: the game waits on
+    // this dialog, so it comes straight back.
+    void changeEvent(QEvent *event) override
+    {
+        QDialog::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && isMinimized())
+            QTimer::singleShot(0, this, [this] {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                show();
+                activateWindow();
+            });
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Escape) {
@@ -88,8 +112,6 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
 
     // Owned here: the window and its controls go on every path.
     auto dialog = std::make_unique<NameDialog>();
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dialog->setAutoFillBackground(true);
     setColors(dialog.get(), BackColor, FontColor);
     dialog->setFont(MakeFont(QStringLiteral("Lucida Console"), 16, true));

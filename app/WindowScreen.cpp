@@ -50,9 +50,14 @@ void MainWindow::ShowPlayerCount(int count)
         label->setVisible(two);
 }
 
+// The countdown sleeps right after each blink, and a paint Qt schedules
+// would come only once the countdown is over: the name's place is painted
+// at once, so the screen shows each blink while the game waits.
 void MainWindow::SetPlayerNameVisible(int player, bool visible)
 {
-    nameLabel[player]->setVisible(visible);
+    Label *name = nameLabel[player];
+    name->setVisible(visible);
+    scorePanel->repaint(name->geometry());
 }
 
 void MainWindow::ShowIntro()

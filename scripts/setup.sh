@@ -15,6 +15,8 @@ packages=(
 if [ "$what" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xdotool x11-utils imagemagick libxcb1-dev)
+  # A real window manager for the record dialog's end-to-end check.
+  packages+=(openbox)
   # The sanitizer build and the loaders' fuzz harnesses (libFuzzer).
   packages+=(clang libclang-rt-14-dev)
   # Checks of the desktop entry, the metainfo, the manual page and the

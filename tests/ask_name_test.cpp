@@ -303,3 +303,43 @@ TEST_F(AskNameDialog, F10ClosesTheDialogAndTheGameWindow)
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(f.timer.Enabled());
 }
+
+// A dialog border: a caption with a close control, and neither a minimise
+// nor a maximise control (the size is fixed).
+TEST_F(AskNameDialog, TheCaptionHasACloseControlOnly)
+{
+    struct Hint {
+        const char *name;
+        Qt::WindowType flag;
+        bool wanted;
+    };
+    const Hint hints[] = {
+        {"custom controls", Qt::CustomizeWindowHint, true},  {"caption", Qt::WindowTitleHint, true},
+        {"close", Qt::WindowCloseButtonHint, true},           {"minimise", Qt::WindowMinimizeButtonHint, false},
+        {"maximise", Qt::WindowMaximizeButtonHint, false},    {"no frame", Qt::FramelessWindowHint, false},
+    };
+    QString text = QStringLiteral("Nagix");
+    Ask(ShortPrompt, text, [&](const Parts &p) {
+        const Qt::WindowFlags flags = p.dialog->windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        for (const Hint &hint : hints)
+            EXPECT_EQ(flags.testFlag(hint.flag), hint.wanted) << hint.name;
+        EXPECT_EQ(p.dialog->minimumSize(), p.dialog->maximumSize()) << "nothing to maximise";
+        p.dialog->close();
+    });
+}
+
+// The game waits on the dialog: minimised by a window manager that offers
+// it anyway, it comes straight back, ready for the name.
+TEST_F(AskNameDialog, AMinimisedDialogComesBack)
+{
+    QString text = QStringLiteral("Nagix");
+    Ask(ShortPrompt, text, [&](const Parts &p) {
+        p.dialog->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(p.dialog->isMinimized());
+        EXPECT_TRUE(p.dialog->isVisible());
+        p.dialog->close();
+    });
+}

@@ -11,6 +11,8 @@
 void FakeSystem::Sleep(int milliseconds)
 {
     log.push_back("sleep " + std::to_string(milliseconds));
+    if (onSleep)
+        onSleep(milliseconds);
     now += static_cast<uint32_t>(milliseconds);
 }
 

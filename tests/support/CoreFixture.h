@@ -25,6 +25,9 @@ public:
     // Qt's key and focus events, instead of by `keysDown`.
     const Keyboard *desktopKeyboard = nullptr;
     std::function<void()> onPump;
+    // Runs at the start of every sleep, with its length: what shows while
+    // the game waits.
+    std::function<void(int)> onSleep;
 
     uint32_t TickCount() override { return now; }
     void Sleep(int milliseconds) override;

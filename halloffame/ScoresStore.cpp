@@ -70,15 +70,7 @@ QStringList ScoresStore::Change(const std::function<QStringList(const QStringLis
 {
     if (!folder_)
         throw PlatformError((QStringLiteral("Le tableau des scores ne peut pas être gardé. ") + problem_).toStdString());
-    const PlayerFolder::Hold hold = [&] {
-        try {
-            return folder_->HoldAlone();
-        } catch (const PlatformError &error) {
-            throw PlatformError(QStringLiteral("Le tableau des scores %1 n'a pas été changé. %2")
-                                    .arg(FilePath(), QString::fromStdString(error.what()))
-                                    .toStdString());
-        }
-    }();
+    const PlayerFolder::Hold hold = folder_->HoldAlone();
     const QStringList saved = change(Read());
     folder_->Replace(ScoresFileName, EncodeTextLines(saved));
     return saved;

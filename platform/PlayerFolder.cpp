@@ -270,25 +270,20 @@ void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
 
 PlayerFolder::Hold::~Hold()
 {
-    if (fd_ >= 0) {
+    if (fd_ >= 0)
         ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-    }
 }
 
 PlayerFolder::Hold::Hold(Hold &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 PlayerFolder::Hold PlayerFolder::HoldAlone(std::chrono::milliseconds patience) const
 {
-    // A descriptor of its own: the lock belongs to this hold, so two holds
-    // in one process exclude each other as two processes do.
-    Descriptor folder(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        fail(QStringLiteral("Impossible d'ouvrir le dossier %1 : %2.").arg(path_, because(errno)));
+    // The lock belongs to this folder's own opening of the folder: another
+    // PlayerFolder, in this process or another, waits for it.
     constexpr auto Step = std::chrono::milliseconds(10);
     for (auto waited = std::chrono::milliseconds(0);; waited += Step) {
-        if (::flock(folder.get(), LOCK_EX | LOCK_NB) == 0)
-            break;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            return Hold(fd_);
         if (errno != EWOULDBLOCK && errno != EINTR)
             fail(QStringLiteral("Impossible de réserver le dossier %1 : %2.").arg(path_, because(errno)));
         if (waited >= patience)
@@ -298,7 +293,6 @@ PlayerFolder::Hold PlayerFolder::HoldAlone(std::chrono::milliseconds patience) c
                      .arg(patience.count() / 1000.0));
         std::this_thread::sleep_for(Step);
     }
-    return Hold(folder.release());
 }
 
 void PlayerFolder::RemoveLeftoverSaves(const Hold &) const

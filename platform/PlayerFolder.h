@@ -38,9 +38,10 @@ public:
     // the new one is there, never a part. An existing file keeps its mode.
     void Replace(const QString &name, const QByteArray &bytes) const;
 
-    // Holds the folder for this process alone while it lives: every copy of
-    // the game changes the folder's files only while holding it, so one
-    // copy's change never crosses another's. Waits at most `patience`.
+    // Holds the folder for this PlayerFolder alone while it lives (it must
+    // not outlive the PlayerFolder): every copy of the game changes the
+    // folder's files only while holding it, so one copy's change never
+    // crosses another's. Waits at most `patience`.
     class Hold {
     public:
         ~Hold();

@@ -15,6 +15,8 @@ packages=(
 if [ "$what" = test ]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xdotool x11-utils imagemagick libxcb1-dev)
+  # bench/step_instructions.sh counts a step's instructions with callgrind.
+  packages+=(valgrind)
   # The sanitizer build and the loaders' fuzz harnesses (libFuzzer).
   packages+=(clang libclang-rt-14-dev)
   # Checks of the desktop entry, the metainfo, the manual page and the

@@ -35,8 +35,9 @@ public:
     // but moves and turns since the last call, only the cells whose code
     // changes are written and reported. Anything else (a level loaded, the
     // snake placed or edited, two segments in one cell) gets the whole snake
-    // written and reported again. Whoever writes the grid under the snake
-    // by hand places the snake again before drawing it.
+    // written and reported again. The cells under the snake are the
+    // snake's: code that writes one by hand must place or edit the snake
+    // before it is drawn again.
     void DrawSnake();
 
 private:

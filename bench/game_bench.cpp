@@ -117,7 +117,7 @@ static void BM_DrawCell(benchmark::State &state)
 BENCHMARK(BM_DrawCell)->Unit(benchmark::kNanosecond);
 
 // One cell drawn again with the code and picture it already shows, as
-// happens to most of the snake at every step.
+// happens to most cells at a level start or a style switch.
 static void BM_DrawCellUnchanged(benchmark::State &state)
 {
     auto window = benchWindow();
@@ -152,7 +152,7 @@ BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
 
 namespace {
 // The console report, followed by how much longer a step takes with a
-// 200-segment snake than with the 9 segments of a level start.
+// 200- and a 500-segment snake than with the 9 segments of a level start.
 class StepRatioReporter final : public benchmark::ConsoleReporter {
 public:
     StepRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
@@ -171,10 +171,12 @@ public:
     void PrintRatio() const
     {
         const Times step9 = times("BM_GameStep/9");
-        const Times step200 = times("BM_GameStep/200");
-        if (step9.real > 0 && step200.real > 0)
-            std::printf("step ratio, 200 segments / 9 segments: %.2f (CPU time %.2f)\n", step200.real / step9.real,
-                        step200.cpu / step9.cpu);
+        for (const int length : {200, 500}) {
+            const Times step = times("BM_GameStep/" + std::to_string(length));
+            if (step9.real > 0 && step.real > 0)
+                std::printf("step ratio, %d segments / 9 segments: %.2f (CPU time %.2f)\n", length,
+                            step.real / step9.real, step.cpu / step9.cpu);
+        }
     }
 
 private:

@@ -36,6 +36,7 @@ void Playfield::LoadLevel(int32_t levelsDone)
 {
     Level = levelsDone % LevelCount + 1;
     FoodTotal = 0;
+    coded_.known = false; // the level is written over the snake's cells
 
     // A level file that cannot be read is not reported: the rows it could
     // not give keep the previous level's characters. A short line leaves the

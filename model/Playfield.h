@@ -4,6 +4,7 @@
 #include "model/Probe.h"
 #include "model/Snake.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -29,9 +30,32 @@ public:
     void InitSnake();
     ProbeResult Probe(Direction Dir) const;
     void MoveSnake();
-    // Writes the snake's segment codes into the grid.
+    // Writes the snake's segment codes into the grid. Once the grid holds
+    // the snake, a move changes the codes of its ends only: after nothing
+    // but moves and turns since the last call, only the cells whose code
+    // changes are written and reported. Anything else (a level loaded, the
+    // snake placed or edited, two segments in one cell) gets the whole snake
+    // written and reported again. The cells under the snake are the
+    // snake's: code that writes one by hand must place or edit the snake
+    // before it is drawn again.
     void DrawSnake();
 
 private:
     void cellChanged(int32_t X, int32_t Y);
+    bool codeEndsOnly(const SnakeMark &now);
+    bool codeWholeSnake();
+    void writeCode(const Segment &segment, CellCode code);
+    void rewriteCode(const Segment &segment, CellCode code);
+
+    // What the grid holds of the snake since DrawSnake last ran: the
+    // snake's mark then, and whether two of its segments shared a cell.
+    struct CodedSnake {
+        bool known = false;
+        SnakeMark mark;
+        bool sharesCells = false;
+    };
+    CodedSnake coded_;
+    // The whole coding that last wrote each cell, to find shared cells.
+    std::array<uint32_t, FieldWidth * FieldHeight> codingOfCell_{};
+    uint32_t codings_ = 0;
 };

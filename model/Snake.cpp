@@ -2,6 +2,10 @@
 
 #include "platform/Errors.h"
 
+namespace {
+constexpr std::size_t SmallestRing = 16;
+}
+
 Segment Stepped(Segment segment, Direction direction)
 {
     switch (direction) {
@@ -14,69 +18,92 @@ Segment Stepped(Segment segment, Direction direction)
     return segment;
 }
 
-Snake::~Snake()
-{
-    Clear();
-}
-
-int32_t Snake::Count() const
-{
-    return static_cast<int32_t>(segments_.size());
-}
-
 void Snake::checkIndex(int32_t index, int32_t last) const
 {
     if (index < 0 || index > last)
         RaiseListIndexError(index);
 }
 
+void Snake::makeRoomForOneMore()
+{
+    if (static_cast<std::size_t>(count_) < ring_.size())
+        return;
+    std::vector<Segment> bigger(ring_.empty() ? SmallestRing : 2 * ring_.size());
+    const std::size_t mask = bigger.size() - 1;
+    for (int32_t i = 0; i < count_; ++i)
+        bigger[static_cast<uint64_t>(headSerial_ + i) & mask] = at(i);
+    ring_.swap(bigger);
+}
+
 void Snake::Get(int32_t Index, Segment &Seg) const
 {
-    checkIndex(Index, Count() - 1);
-    Seg = *segments_[Index];
+    checkIndex(Index, count_ - 1);
+    Seg = at(Index);
 }
 
 void Snake::Put(int32_t Index, const Segment &Seg)
 {
-    checkIndex(Index, Count() - 1);
-    *segments_[Index] = Seg;
+    checkIndex(Index, count_ - 1);
+    at(Index) = Seg;
+    ++otherChanges_;
 }
 
 void Snake::Insert(int32_t Index, const Segment &Seg)
 {
-    checkIndex(Index, Count());
-    segments_.insert(segments_.begin() + Index, std::make_unique<Segment>(Seg));
+    checkIndex(Index, count_);
+    makeRoomForOneMore();
+    if (Index == 0) {
+        --headSerial_;
+        ++count_;
+        at(0) = Seg;
+        return;
+    }
+    ++count_;
+    for (int32_t i = count_ - 1; i > Index; --i)
+        at(i) = at(i - 1);
+    at(Index) = Seg;
+    ++otherChanges_;
 }
 
 void Snake::Delete(int32_t Index)
 {
-    checkIndex(Index, Count() - 1);
-    segments_.erase(segments_.begin() + Index);
+    checkIndex(Index, count_ - 1);
+    if (Index != count_ - 1) {
+        for (int32_t i = Index; i < count_ - 1; ++i)
+            at(i) = at(i + 1);
+        ++otherChanges_;
+    }
+    --count_;
 }
 
 void Snake::Clear()
 {
-    for (auto &segment : segments_)
-        segment.reset();
-    segments_.clear();
+    count_ = 0;
+    ++otherChanges_;
 }
 
 void Snake::SetCount(int32_t N)
 {
-    while (Count() < N)
-        segments_.push_back(std::make_unique<Segment>());
+    if (count_ >= N)
+        return;
+    while (count_ < N) {
+        makeRoomForOneMore();
+        ++count_;
+        at(count_ - 1) = Segment{};
+    }
+    ++otherChanges_;
 }
 
 void Snake::Head(Segment &Seg) const
 {
-    if (Count() > 0)
-        Seg = *segments_.front();
+    if (count_ > 0)
+        Seg = at(0);
 }
 
 void Snake::Tail(Segment &Seg) const
 {
-    if (Count() > 0)
-        Seg = *segments_.back();
+    if (count_ > 0)
+        Seg = at(count_ - 1);
 }
 
 void Snake::PutHead(const Segment &Seg)
@@ -86,16 +113,13 @@ void Snake::PutHead(const Segment &Seg)
 
 Direction Snake::HeadDirection() const
 {
-    Segment head;
-    head.Direction = dirNone;
-    Head(head);
-    return head.Direction;
+    return count_ > 0 ? at(0).Direction : dirNone;
 }
 
+// A turn changes only the head's direction: not an "other change" of the
+// list's mark.
 void Snake::SetHeadDirection(Direction D)
 {
-    Segment head;
-    Head(head);
-    head.Direction = D;
-    PutHead(head);
+    checkIndex(0, count_ - 1);
+    at(0).Direction = D;
 }

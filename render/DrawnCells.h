@@ -7,8 +7,8 @@
 #include <cstdint>
 
 // What each playfield cell of the back buffer shows, so that a cell drawn
-// again with the picture it already shows costs nothing: a game step draws
-// the whole snake, but only its head, neck and tail change.
+// again with the picture it already shows costs nothing: a level start, a
+// bite or a style change reports cells whose picture has not changed.
 class DrawnCells {
 public:
     // How a cell looks: its tile, and the version of the sheet it came from

@@ -17,6 +17,8 @@ if [ "$what" = test ]; then
              xvfb xdotool x11-utils imagemagick libxcb1-dev)
   # A real window manager for the record dialog's end-to-end check.
   packages+=(openbox)
+  # bench/step_instructions.sh counts a step's instructions with callgrind.
+  packages+=(valgrind)
   # The sanitizer build and the loaders' fuzz harnesses (libFuzzer).
   packages+=(clang libclang-rt-14-dev)
   # Checks of the desktop entry, the metainfo, the manual page and the

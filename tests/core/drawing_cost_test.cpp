@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-// A game step redraws the whole snake (twice: the move ends with a redraw,
-// then the step redraws it again), but on screen only its head, its neck and
-// its tail change. The fastest level runs a step every 15 ms, so what a step
-// costs must not grow with the snake.
+// A game step changes only the snake's head, its neck, its tail and the cell
+// the tail left, and only those are drawn. The fastest level runs a step
+// every 15 ms, so what a step costs must not grow with the snake.
 class DrawingCost : public GameTest {
 protected:
     static constexpr int Row = 12;
@@ -48,20 +47,27 @@ TEST_F(DrawingCost, AStepDrawsTheSameFewCellsWhateverTheSnakesLength)
 }
 
 // A cell is skipped only while it still shows its picture: drawing over the
-// back buffer, or another sheet loaded, gets every cell drawn again.
+// back buffer, or another sheet loaded, gets a cell drawn again when it is
+// reported, although its code has not changed.
 TEST_F(DrawingCost, CellsAreDrawnAgainOnceTheirPictureMayHaveChanged)
 {
     MakeGame();
     laySnake(9);
+    const auto reportEveryCell = [&] {
+        for (int x = 0; x < FieldWidth; ++x) {
+            for (int y = 0; y < FieldHeight; ++y)
+                game->field.OnCellChanged(x, y);
+        }
+    };
     Canvas &back = screen.drawing.PlayBitmap.canvas();
     back.BrushColor = clFuchsia;
     back.FillRect(QRect(0, 0, 592, 400));
-    game->field.DrawSnake();
+    reportEveryCell();
     EXPECT_EQ(PlayPixel(34, Row), SnakeTileColor(1) | 0xFF000000u) << "the head drawn over the fill";
     EXPECT_EQ(PlayPixel(30, Row), SnakeTileColor(8) | 0xFF000000u) << "the body too";
 
     screen.drawing.SnakeSheet.LoadFromFile(dir.File(QStringLiteral("toon_s2.bmp")));
-    game->field.DrawSnake();
+    reportEveryCell();
     EXPECT_EQ(PlayPixel(34, Row), Snake2TileColor(1) | 0xFF000000u) << "drawn from the sheet loaded";
     EXPECT_EQ(PlayPixel(26, Row), Snake2TileColor(4) | 0xFF000000u) << "the tail too";
 }

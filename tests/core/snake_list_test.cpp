@@ -176,3 +176,83 @@ INSTANTIATE_TEST_SUITE_P(
                    {{5, 5, dirRight}, {4, 5, dirRight}, {5, 5, dirLeft}, {6, 5, dirLeft}}, {1, 4, 8, 5}},
         CodingCase{"two segments: no body", {{5, 5, dirDown}, {5, 4, dirDown}}, {2, 7}}),
     [](const ::testing::TestParamInfo<CodingCase> &info) { return "Snake" + std::to_string(info.index); });
+
+// The segments lie in a ring that grows as the snake does: moves past its
+// end and growth across it keep every segment in its place.
+TEST(SnakeList, ManyMovesAndGrowthKeepEverySegmentInOrder)
+{
+    Snake snake;
+    std::vector<Segment> expected;
+    for (int i = 0; i < 5; ++i) {
+        snake.Insert(snake.Count(), {i, 0, dirLeft});
+        expected.push_back({i, 0, dirLeft});
+    }
+    for (int move = 1; move <= 300; ++move) {
+        const Segment head{-move, move % 25, dirUp};
+        snake.Insert(0, head);
+        expected.insert(expected.begin(), head);
+        if (move % 3 != 0) { // every third move keeps the tail
+            snake.Delete(snake.Count() - 1);
+            expected.pop_back();
+        }
+    }
+    snake.Insert(7, {99, 1, dirDown}); // and inside the ring, after it wrapped
+    expected.insert(expected.begin() + 7, {99, 1, dirDown});
+    snake.Delete(2);
+    expected.erase(expected.begin() + 2);
+    const auto all = SegmentsOf(snake);
+    ASSERT_EQ(all.size(), expected.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_TRUE(same(all[i], expected[i])) << "segment " << i;
+}
+
+struct MarkCase {
+    const char *name;
+    void (*change)(Snake &);
+    int64_t gainedAtHead, lostAtTail;
+    bool otherChange;
+};
+
+void PrintTo(const MarkCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class SnakeMarks : public ::testing::TestWithParam<MarkCase> {};
+
+// Whoever keeps a picture of the snake learns from two marks what it
+// gained at its head and lost at its tail, or that anything else changed.
+TEST_P(SnakeMarks, TellWhatChangedAtTheEnds)
+{
+    Snake snake;
+    fill(snake, {{5, 5, dirRight}, {4, 5, dirRight}, {3, 5, dirRight}, {2, 5, dirRight}});
+    const SnakeMark before = snake.Mark();
+    GetParam().change(snake);
+    const SnakeMark after = snake.Mark();
+    EXPECT_EQ(after.OtherChanges != before.OtherChanges, GetParam().otherChange);
+    if (!GetParam().otherChange) {
+        EXPECT_EQ(before.HeadSerial - after.HeadSerial, GetParam().gainedAtHead);
+        EXPECT_EQ(before.EndSerial - after.EndSerial, GetParam().lostAtTail);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SnakeMarks,
+    ::testing::Values(MarkCase{"Nothing", [](Snake &) {}, 0, 0, false},
+                      MarkCase{"AMove",
+                               [](Snake &s) {
+                                   s.Insert(0, {6, 5, dirRight});
+                                   s.Delete(s.Count() - 1);
+                               },
+                               1, 1, false},
+                      MarkCase{"AMoveThatGrows", [](Snake &s) { s.Insert(0, {6, 5, dirRight}); }, 1, 0, false},
+                      MarkCase{"ATurnOfTheHead", [](Snake &s) { s.SetHeadDirection(dirUp); }, 0, 0, false},
+                      MarkCase{"TheHeadPut", [](Snake &s) { s.PutHead({5, 6, dirRight}); }, 0, 0, true},
+                      MarkCase{"ASegmentPut", [](Snake &s) { s.Put(2, {3, 5, dirUp}); }, 0, 0, true},
+                      MarkCase{"AnInsertInside", [](Snake &s) { s.Insert(1, {4, 5, dirRight}); }, 0, 0, true},
+                      MarkCase{"AnAppendAtTheTail", [](Snake &s) { s.Insert(s.Count(), {1, 5, dirRight}); }, 0, 0,
+                               true},
+                      MarkCase{"TheHeadDeleted", [](Snake &s) { s.Delete(0); }, 0, 0, true},
+                      MarkCase{"Cleared", [](Snake &s) { s.Clear(); }, 0, 0, true},
+                      MarkCase{"Lengthened", [](Snake &s) { s.SetCount(6); }, 0, 0, true}),
+    [](const ::testing::TestParamInfo<MarkCase> &info) { return std::string(info.param.name); });

@@ -245,8 +245,9 @@ TEST_F(SavingScores, TheErrorNamesTheRealCause)
     std::string folderMessage, fileMessage;
     {
         const WithoutRootPowers player;
-        if (canCreateIn(Path("locked")))
+        if (canCreateIn(Path("locked"))) {
             FAIL() << "this system lets the folder be written; the case proves nothing";
+        }
         folderMessage = messageOf([&] { SaveTextLines(inLockedFolder, table); });
         fileMessage = messageOf([&] { SaveTextLines(lockedFile, table); });
     }

@@ -12,8 +12,8 @@
 set -euo pipefail
 
 nagix=$(readlink -f "$1")
-shots=$2
-mkdir -p "$shots"
+mkdir -p "$2"
+shots=$(readlink -f "$2")
 rm -f "$shots"/*.png
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -59,8 +59,8 @@ for _ in $(seq 1 100); do
 done
 [ -S "$runtime/$socket" ] && kill -0 "$weston_pid" 2>/dev/null \
   || skip "weston could not start: $(tail -n 5 "$work/weston.log")"
-output=$(timeout 10 xdotool search --sync --onlyvisible --name '^Weston Compositor' | head -n 1) \
-  || skip "weston shows no output window: $(tail -n 5 "$work/weston.log")"
+output=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
+  || fail "weston shows no output window: $(tail -n 5 "$work/weston.log")"
 xdotool windowfocus --sync "$output" || true
 
 # The game runs from a copy of its folder, so its own scores are never

@@ -187,8 +187,9 @@ TEST_F(SavingScores, NothingButARegularFileIsSavedOver)
     // device the system uses.
     const QString device = Path("device-node");
     const bool madeDevice = ::mknod(device.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    if (!madeDevice)
+    if (!madeDevice) {
         ASSERT_EQ(::mkfifo(device.toLocal8Bit().constData(), 0600), 0);
+    }
     ASSERT_EQ(::symlink("device-node", Path("device.txt").toLocal8Bit().constData()), 0);
     QDir().mkdir(Path("folder.txt"));
     ASSERT_EQ(::mkfifo(Path("fifo.txt").toLocal8Bit().constData(), 0600), 0);

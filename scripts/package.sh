@@ -4,6 +4,9 @@
 # are not root). Then: sudo apt-get install ./build-package/package/nagix_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Files and folders readable by all, whatever the caller's umask, as
+# dpkg-buildpackage does: CPack records the modes it finds.
+umask 022
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-dev
           fonts-dejavu-core dpkg-dev file)

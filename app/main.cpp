@@ -1,8 +1,17 @@
-#include "app/MainWindow.h"
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char **argv)
 {
+    // Answered before the application object exists, so that --help and
+    // --version need no display.
+    const CommandLineReply reply = ReadCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+    if (!reply.startsGame) {
+        PrintReply(reply);
+        return reply.exitStatus;
+    }
+
     Application application(argc, argv);
     SetApplicationTitle(QStringLiteral("Nagix"));
     MainWindow window;

@@ -10,7 +10,9 @@
 #
 # Usage: scripts/build-if-needed.sh SOURCE_DIR BUILD_DIR BUILD_TYPE TESTS [TARGET...]
 #   TESTS: ON or OFF for NAGIX_BUILD_TESTS, or "either" to take the folder as
-#   it was configured (OFF when it is configured now).
+#   it was configured (OFF when it is configured now). A build with the
+#   tests also turns every compiler warning into an error (NAGIX_WERROR),
+#   so that the tests fail on a new warning.
 #   TARGET: what to build; everything when none is given.
 set -euo pipefail
 
@@ -37,6 +39,7 @@ needs_configure() {
   [ "$(cached CMAKE_HOME_DIRECTORY)" = "$source_dir" ] || return 0
   [ "$(cached CMAKE_BUILD_TYPE)" = "$build_type" ] || return 0
   [ "$tests" = either ] || [ "$(cached NAGIX_BUILD_TESTS)" = "$tests" ] || return 0
+  [ "$tests" != ON ] || [ "$(cached NAGIX_WERROR)" = ON ] || return 0
   return 1
 }
 
@@ -61,8 +64,9 @@ configure() {
     rm -f "$cache"
   fi
   log=$(mktemp)
-  if ! cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" \
-       -DNAGIX_BUILD_TESTS="$wanted" >"$log" 2>&1; then
+  local options=(-DCMAKE_BUILD_TYPE="$build_type" -DNAGIX_BUILD_TESTS="$wanted")
+  [ "$wanted" = ON ] && options+=(-DNAGIX_WERROR=ON)
+  if ! cmake -S "$source_dir" -B "$build_dir" "${options[@]}" >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     return 1

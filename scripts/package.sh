@@ -4,11 +4,26 @@
 # are not root). Then: sudo apt-get install ./build-package/package/nagix_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Files and folders readable by all, whatever the caller's umask, as
+# dpkg-buildpackage does: CPack records the modes it finds.
+umask 022
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-dev
           fonts-dejavu-core dpkg-dev file)
 . scripts/lib/common.sh
 install_missing_packages "${packages[@]}"
+
+# Every time recorded in the package is the last commit's (or, outside a
+# git checkout, the latest changelog entry's), so that two builds of one
+# commit give the same bytes.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  else
+    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  \([A-Z][a-z][a-z], .*\)$/\1/p' docs/changelog.in | head -n 1)" +%s)
+  fi
+  export SOURCE_DATE_EPOCH
+fi
 
 # A build folder of its own, without the tests; CPack installs under /usr.
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DNAGIX_BUILD_TESTS=OFF >/dev/null

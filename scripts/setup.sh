@@ -23,7 +23,9 @@ if [ "$what" = test ]; then
   packages+=(clang libclang-rt-14-dev)
   # Checks of the desktop entry, the metainfo, the manual page and the
   # Debian package.
-  packages+=(desktop-file-utils appstream groff-base man-db dpkg-dev file)
+  packages+=(desktop-file-utils appstream groff-base man-db dpkg-dev file lintian git)
+  # The end-to-end run as a native Wayland client, in a Weston compositor.
+  packages+=(weston qt6-wayland)
 fi
 
 . scripts/lib/common.sh

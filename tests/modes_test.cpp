@@ -516,7 +516,7 @@ using AbandonCase = std::tuple<SequenceCase, Ending>;
 
 const char *EndingName(Ending ending)
 {
-    static const char *const names[] = {"EscapeThenNewGame", "EscapeAndNewGameAtOnce", "WindowClosed"};
+    static const char *const names[] = {"EscapeThenNewGame", "EscapeWithNewGame", "WindowClosed"};
     return names[static_cast<int>(ending)];
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,6 +137,24 @@ void PrintTo(const CodingCase &c, std::ostream *out)
     *out << c.what;
 }
 
+// The case's description as a test name: "head just turned up" gives
+// "HeadJustTurnedUp".
+std::string TestNameOf(const CodingCase &c)
+{
+    std::string name;
+    bool wordStarts = true;
+    for (const char *at = c.what; *at != '\0'; ++at) {
+        const auto letter = static_cast<unsigned char>(*at);
+        if (!std::isalnum(letter)) {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? static_cast<char>(std::toupper(letter)) : *at;
+        wordStarts = false;
+    }
+    return name;
+}
+
 class SnakeCoding : public ::testing::TestWithParam<CodingCase> {};
 
 TEST_P(SnakeCoding, CodesEverySegmentFromTheDirectionsAlone)
@@ -172,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{4, 4, dirLeft}, {5, 4, dirLeft}, {5, 5, dirUp}, {5, 6, dirUp}}, {0, 11, 9, 6}},
         CodingCase{"moving down then right: joined right and up",
                    {{6, 6, dirRight}, {5, 6, dirRight}, {5, 5, dirDown}}, {1, 12, 7}},
-        CodingCase{"doubled back: both neighbours in the cell to the right codes as a tail joined right",
+        CodingCase{"doubled back: both neighbours to the right, a tail joined right",
                    {{5, 5, dirRight}, {4, 5, dirRight}, {5, 5, dirLeft}, {6, 5, dirLeft}}, {1, 4, 8, 5}},
         CodingCase{"two segments: no body", {{5, 5, dirDown}, {5, 4, dirDown}}, {2, 7}}),
-    [](const ::testing::TestParamInfo<CodingCase> &info) { return "Snake" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<CodingCase> &info) { return TestNameOf(info.param); });
 
 // The segments lie in a ring that grows as the snake does: moves past its
 // end and growth across it keep every segment in its place.

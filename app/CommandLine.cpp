@@ -1,0 +1,59 @@
+#include "app/CommandLine.h"
+
+#include <iostream>
+
+namespace {
+
+constexpr int MisusedCommand = 2;
+
+const char *const HelpText =
+    "Utilisation : nagix [OPTION]\n"
+    "Jeu du serpent pour un ou deux joueurs. Sans option, ouvre la fenêtre du jeu.\n"
+    "\n"
+    "Options :\n"
+    "  -h, --help     affiche cette aide et quitte\n"
+    "      --version  affiche la version et quitte\n"
+    "\n"
+    "Licence : GNU GPL version 3 ou ultérieure (GPL-3.0-or-later), logiciel libre sans aucune garantie.\n";
+
+CommandLineReply Answer(std::string text)
+{
+    return {.startsGame = false, .exitStatus = 0, .standardOutput = std::move(text), .standardError = {}};
+}
+
+CommandLineReply Refuse(const std::string &argument)
+{
+    const bool isOption = argument.size() > 1 && argument.front() == '-';
+    const std::string what = isOption ? "option inconnue" : "argument inattendu";
+    return {.startsGame = false,
+            .exitStatus = MisusedCommand,
+            .standardOutput = {},
+            .standardError = "nagix : " + what + " « " + argument + " » (nagix --help donne les options)\n"};
+}
+
+} // namespace
+
+std::string ProgramVersion()
+{
+    return NAGIX_VERSION;
+}
+
+CommandLineReply ReadCommandLine(const std::vector<std::string> &arguments)
+{
+    // The first argument decides, as getopt reads them in order: a question
+    // is answered at once, anything else is refused.
+    if (arguments.empty())
+        return {};
+    const std::string &first = arguments.front();
+    if (first == "--help" || first == "-h")
+        return Answer(HelpText);
+    if (first == "--version")
+        return Answer("nagix " + ProgramVersion() + "\n");
+    return Refuse(first);
+}
+
+void PrintReply(const CommandLineReply &reply)
+{
+    std::cout << reply.standardOutput << std::flush;
+    std::cerr << reply.standardError << std::flush;
+}

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Drives the real program as a native Wayland client: a Weston compositor of
+# our own, with its own runtime folder and socket, shows its output as a
+# window of a private Xvfb (no display is needed), and the game runs in it
+# with QT_QPA_PLATFORM=wayland and no X display at all. The window maps with
+# the title "Nagix", draws, answers keys ("Options > Reset des Scores" saves
+# the table) and F10 ends the program with status 0.
+# Weston's headless back-end has no keyboard, so the keys come from Xvfb
+# through Weston's X11 back-end.
+# Usage: run_wayland_e2e.sh <path-to-nagix> <screenshot-dir>
+# Exits 77 (skipped) with a message only when Weston cannot start.
+set -euo pipefail
+
+nagix=$(readlink -f "$1")
+mkdir -p "$2"
+shots=$(readlink -f "$2")
+rm -f "$shots"/*.png
+
+fail() { echo "FAIL: $*"; exit 1; }
+skip() { echo "SKIPPED: $*"; exit 77; }
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || fail "missing $tool (./test.sh installs it)"
+done
+command -v weston >/dev/null || skip "weston is not installed (./test.sh installs it): the Wayland run is not tested"
+plugin=$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so 2>/dev/null | head -n 1 || true)
+[ -n "$plugin" ] || fail "Qt's Wayland plug-in is missing (package qt6-wayland, ./test.sh installs it)"
+
+. "$(dirname "$0")/../../scripts/lib/common.sh"
+make_scratch_folder
+weston_pid=
+trap 'stop_weston; end_of_scratch' EXIT
+stop_weston() {
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null || true
+}
+
+start_private_xvfb "$work" || fail "Xvfb did not start"
+
+# Weston's own runtime folder: private to us, as Wayland requires.
+runtime="$work/runtime"
+mkdir -m 0700 "$runtime"
+socket=nagix-e2e
+cat >"$work/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+background-color=0xff000000
+INI
+XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --use-pixman --width=800 --height=640 \
+  --socket="$socket" --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 1 100); do
+  [ -S "$runtime/$socket" ] && break
+  kill -0 "$weston_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -S "$runtime/$socket" ] && kill -0 "$weston_pid" 2>/dev/null \
+  || skip "weston could not start: $(tail -n 5 "$work/weston.log")"
+output=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
+  || fail "weston shows no output window: $(tail -n 5 "$work/weston.log")"
+xdotool windowfocus --sync "$output" || true
+
+# The game runs from a copy of its folder, so its own scores are never
+# touched; nothing of X reaches it, so it cannot fall back to XWayland.
+cp -r "$(dirname "$nagix")" "$work/game"
+mkdir "$work/elsewhere" "$work/home" "$work/xdg-data"
+cd "$work/elsewhere"
+env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/xdg-data" \
+  XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+  WAYLAND_DEBUG=client SDL_AUDIODRIVER=dummy \
+  "$work/game/nagix" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+# Mapped: the toplevel got its title and a first picture after the
+# compositor's configure.
+mapped=
+for _ in $(seq 1 100); do
+  if grep -q 'xdg_toplevel@[0-9]*\.set_title("Nagix")' "$work/game.log" \
+     && grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/game.log" \
+     && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$work/game.log"; then
+    mapped=yes
+    break
+  fi
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$mapped" ] || { grep -v '^\[' "$work/game.log" | tail -n 20; fail "no Wayland window titled Nagix was mapped"; }
+grep -q 'wl_keyboard@[0-9]*\.enter' "$work/game.log" || sleep 1
+sleep 1
+
+# Drawn: Weston's black background now shows the window's green and the
+# intro's many colours.
+shot() { import -window root "$shots/$1.png"; }
+shot 1-intro
+colours=$(convert "$shots/1-intro.png" -format %k info:)
+[ "$colours" -gt 20 ] || fail "the window is not drawn: $colours colours on the screen"
+green=$(convert "$shots/1-intro.png" -fill black +opaque '#60D917' -fill white -opaque '#60D917' \
+          -format '%[fx:mean*w*h]' info:)
+[ "${green%.*}" -gt 10000 ] || fail "the window's green is not on the screen ($green pixels)"
+grep -q 'wl_keyboard@[0-9]*\.enter' "$work/game.log" || fail "the window never got the keyboard"
+
+# A key answered: "&Options" opens on "Style"; "Reset des Scores" is three
+# items down, and it saves the default table over this one.
+# The table is the player's own when the game keeps it in $XDG_DATA_HOME
+# (copied there at start-up), else the one beside the program.
+scores="$work/xdg-data/nagix/scores.txt"
+[ -f "$scores" ] || scores="$work/game/scores.txt"
+for _ in $(seq 1 10); do printf 'Ann=7\r\n'; done > "$scores"
+xdotool key alt+o
+sleep 0.5
+shot 2-menu
+xdotool key Down Down Down Return
+expected=$(printf 'Nagix=%s\r\n' 50000 40000 30000 20000 10000 5000 4000 3000 2000 1000)
+saved=""
+for _ in $(seq 1 50); do
+  saved=$(cat "$scores")
+  [ "$saved" = "$expected" ] && break
+  sleep 0.1
+done
+[ "$saved" = "$expected" ] || fail "the keys did not reach the game: Reset des Scores did not save $scores"
+
+xdotool key F10
+for _ in $(seq 1 50); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "F10 did not end the program"
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" -eq 0 ] || { grep -v '^\[' "$work/game.log" | tail -n 20; fail "exit status $status"; }
+echo "1 passed, 0 failed"

@@ -304,7 +304,7 @@ void MainWindow::keyDown(int key)
 void MainWindow::padPressed(PadPress press, uint32_t stamp)
 {
     // Like the keyboard, a pad drives the game only while it is in front.
-    if (closed_ || QGuiApplication::applicationState() != Qt::ApplicationActive)
+    if (closed_ || !programInFront())
         return;
     if ((press == PadPress::A || press == PadPress::B) && AnswerNameDialog(press == PadPress::A))
         return;
@@ -332,6 +332,13 @@ void MainWindow::padPressed(PadPress press, uint32_t stamp)
         break;
     case PadPress::B: break;
     }
+}
+
+bool MainWindow::programInFront() const
+{
+    if (const auto *application = dynamic_cast<const Application *>(qApp))
+        return application->InFront();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 // As "Nouvelle Partie" does, and only when the menu offers it.

@@ -116,6 +116,7 @@ private:
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
     void releaseClock();
     void startFromIntro();
+    bool programInFront() const;
 
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QApplicationStateChangeEvent>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -81,6 +82,15 @@ protected:
         WindowGameTest::SetUp();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        SetProgramInFront(true);
+    }
+
+    // As the desktop tells the program when it comes to the front or goes
+    // behind another.
+    static void SetProgramInFront(bool inFront)
+    {
+        QApplicationStateChangeEvent change(inFront ? Qt::ApplicationActive : Qt::ApplicationInactive);
+        QApplication::sendEvent(qApp, &change);
     }
     void TearDown() override
     {
@@ -92,8 +102,6 @@ protected:
     MainWindow &Open(const QStringList &field = StartRow({{10, 'S'}, {30, 'P'}}), int players = 1)
     {
         MainWindow &f = WindowGameTest::Open(field, players);
-        f.activateWindow();
-        QApplication::processEvents();
         EXPECT_TRUE(f.gamepads.Start()) << "SDL's controller layer opens";
         return f;
     }
@@ -290,6 +298,7 @@ TEST_F(GamepadTest, BackLeavesTheGameAsEscape)
 {
     MainWindow &f = Open();
     VirtualPad &pad = PlugIn();
+    Read();
     f.onNewGame();
     Step();
     Tap(pad, SDL_CONTROLLER_BUTTON_BACK);
@@ -378,6 +387,34 @@ INSTANTIATE_TEST_SUITE_P(Gamepad, GamepadNameDialog,
                          ::testing::Values(DialogCase{"AConfirms", SDL_CONTROLLER_BUTTON_A, true},
                                            DialogCase{"BCloses", SDL_CONTROLLER_BUTTON_B, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Another program in front ----
+
+// Like the keyboard, a pad drives the game only while the game is the
+// program in front; a stick held over meanwhile does not turn once the
+// game is back in front, until it is pushed again.
+TEST_F(GamepadTest, APadDrivesTheGameOnlyWhileItIsInFront)
+{
+    MainWindow &f = Open();
+    VirtualPad &pad = PlugIn();
+    Read();
+    f.onNewGame();
+    SetProgramInFront(false);
+    pad.Tilt(0, Full);
+    Read();
+    Tap(pad, SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_EQ(f.game.Mode, ModePlay) << "Back pressed for another program";
+    EXPECT_EQ(f.game.PendingKey, -1);
+
+    SetProgramInFront(true);
+    Read();
+    EXPECT_EQ(f.game.PendingKey, -1) << "the stick held meanwhile does not turn";
+    pad.Tilt(0, 0);
+    Read();
+    pad.Tilt(0, Full);
+    Read();
+    EXPECT_EQ(f.game.PendingKey, KeyDown);
+}
 
 // ---- Pads plugged in and out ----
 
@@ -508,8 +545,9 @@ TEST_P(GamepadDuringSequences, APressDuringACountUpOrTheCountdownActsAsItsKey)
     system.onPump = nullptr;
     ASSERT_EQ(pressed, 1) << "the sequence ran";
     EXPECT_EQ(f.game.Mode, c.mode);
-    if (c.mode == ModePlay)
+    if (c.mode == ModePlay) {
         EXPECT_EQ(f.game.PendingKey, c.pendingKey);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -556,7 +594,6 @@ TEST_F(GamepadTest, NoThreadAndNothingPrintedWithoutAPad)
 {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); // the game opens the layer itself
     MainWindow &f = WindowGameTest::Open(StartRow({{10, 'S'}, {30, 'P'}}));
-    f.activateWindow();
     const auto threads = [] {
         return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
     };

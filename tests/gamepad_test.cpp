@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QApplicationStateChangeEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -584,6 +585,43 @@ TEST_F(GamepadTest, ATurnPressedDuringTheCountdownIsTakenAtTheFirstStep)
     const Cell start = Head();
     Step();
     EXPECT_EQ(Head(), (Cell{start.x, start.y - 1}));
+}
+
+// The pads' own timer reads them from Qt's event loop, also inside the
+// countdown that a pad's press started (the real timer here, not a reading
+// made by the test): Back pressed during that countdown still leaves the
+// game at once.
+TEST_F(GamepadTest, ThePadsTimerReadsThemInsideTheCountdownAPressStarted)
+{
+    MainWindow &f = Open();
+    VirtualPad &pad = PlugIn();
+    Read();
+    ASSERT_TRUE(f.gamepads.ReadingOften());
+    const auto letThePadsTimerCome = [] {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3 * Gamepads::PollInterval)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, Gamepads::PollInterval);
+    };
+    int countdownPumps = 0;
+    bool leftDuringTheCountdown = false;
+    system.onPump = [&] {
+        if (f.game.Mode != ModePlay || ++countdownPumps > 1)
+            return;
+        pad.Release(SDL_CONTROLLER_BUTTON_A);
+        pad.Press(SDL_CONTROLLER_BUTTON_BACK);
+        letThePadsTimerCome();
+        leftDuringTheCountdown = f.game.Mode == 0;
+    };
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    QElapsedTimer waited;
+    waited.start();
+    while (countdownPumps == 0 && waited.elapsed() < 2000)
+        letThePadsTimerCome();
+    system.onPump = nullptr;
+    ASSERT_GT(countdownPumps, 0) << "A started a game";
+    EXPECT_TRUE(leftDuringTheCountdown);
+    EXPECT_EQ(f.game.Mode, 0);
 }
 
 // ---- No pad, no cost ----

@@ -87,6 +87,8 @@ Application::Application(int &argc, char **argv) : QApplication(SendPicturesOver
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
+        if (event->type() == QEvent::ApplicationStateChange)
+            inFront_ = static_cast<const QApplicationStateChangeEvent *>(event)->applicationState() == Qt::ApplicationActive;
         if (keyboard_ && keyboardLeaves(receiver, event))
             keyboard_->ResetKeyStates();
         // Key events from the window system reach a window first, then the

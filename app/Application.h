@@ -10,7 +10,7 @@
 // escapes any event handler is shown in such a box, the rest of that event
 // is dropped and the program goes on. It also feeds every key event, on its
 // way into a window, to the keyboard the game asks (a key held down now; key
-// presses to drop).
+// presses to drop), and follows whether the program is in front.
 class Keyboard;
 class Application : public QApplication {
 public:
@@ -18,9 +18,13 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
     // The keyboard fed (not owned); nullptr feeds none.
     void SetKeyboard(Keyboard *keyboard);
+    // Whether the program is in front (it has the keyboard), as the desktop
+    // last said.
+    bool InFront() const { return inFront_; }
 
 private:
     Keyboard *keyboard_ = nullptr;
+    bool inFront_ = false;
 };
 
 QString ApplicationTitle();

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +23,13 @@ AskNameHook &hook()
 {
     static AskNameHook answer;
     return answer;
+}
+
+// The dialog up at the moment; cleared when it goes.
+QPointer<QDialog> &openDialog()
+{
+    static QPointer<QDialog> dialog;
+    return dialog;
 }
 
 constexpr int LabelLeft = 10;
@@ -100,6 +108,18 @@ void setColors(QWidget *widget, Color back, Color font)
 }
 } // namespace
 
+bool AnswerNameDialog(bool confirm)
+{
+    QDialog *dialog = openDialog();
+    if (!dialog)
+        return false;
+    if (confirm)
+        dialog->accept();
+    else
+        dialog->reject(); // what the close control does
+    return true;
+}
+
 void SetAskNameForTests(AskNameHook answer)
 {
     hook() = std::move(answer);
@@ -150,6 +170,7 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
         dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     }
 
+    openDialog() = dialog.get();
     const bool ok = dialog->exec() == QDialog::Accepted;
     if (ok)
         Text = edit->text();

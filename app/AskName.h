@@ -13,6 +13,10 @@
 // does not close it.
 bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color BackColor, Color FontColor);
 
+// Answers the name dialog that is up, as OK does (`confirm`) or as its
+// close control does; false when none is up.
+bool AnswerNameDialog(bool confirm);
+
 // Tests answer the dialog without a window.
 using AskNameHook = std::function<bool(const QString &, const QString &, QString &, Color, Color)>;
 void SetAskNameForTests(AskNameHook hook);

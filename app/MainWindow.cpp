@@ -12,7 +12,9 @@
 #include "render/CellPictures.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -25,6 +27,16 @@ namespace {
 constexpr int ClientWidth = 627;
 constexpr int ClientHeight = 499;
 constexpr int LayoutTimerInterval = 200;
+
+int ArrowKeyOf(PadPress direction)
+{
+    switch (direction) {
+    case PadPress::Left: return VK_LEFT;
+    case PadPress::Up: return VK_UP;
+    case PadPress::Right: return VK_RIGHT;
+    default: return VK_DOWN;
+    }
+}
 
 const QFont &panelFont()
 {
@@ -270,12 +282,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The icon is decoded once the window has been painted, off the way
-    // to the first picture.
+    // The icon is decoded and the pads looked for once the window has been
+    // painted, off the way to the first picture.
     if (iconDue_ && event->type() == QEvent::Paint && watched == centralWidget()) {
         iconDue_ = false;
         QMetaObject::invokeMethod(
-            this, [this] { setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png")))); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
+                gamepads.Start();
+            },
+            Qt::QueuedConnection);
     }
     if (event->type() == QEvent::KeyPress && watched->isWindowType() && watched == static_cast<QObject *>(windowHandle())) {
         const int key = VirtualKeyFromQt(static_cast<QKeyEvent *>(event)->key());
@@ -298,6 +315,56 @@ void MainWindow::onTimer()
 void MainWindow::keyDown(int key)
 {
     game.KeyDown(key);
+}
+
+// The pad plays as the keyboard does: the D-pad and the stick as the
+// arrows, Start as P (and on the intro as "Nouvelle Partie", like A), Back
+// as Escape. In the name dialog A is OK and B closes it.
+void MainWindow::padPressed(PadPress press, uint32_t stamp)
+{
+    // Like the keyboard, a pad drives the game only while it is in front.
+    if (closed_ || !programInFront())
+        return;
+    if ((press == PadPress::A || press == PadPress::B) && AnswerNameDialog(press == PadPress::A))
+        return;
+    if (QApplication::activeModalWidget())
+        return; // a box waits for its answer: no key reaches the game either
+    switch (press) {
+    case PadPress::Left:
+    case PadPress::Up:
+    case PadPress::Right:
+    case PadPress::Down:
+        // A turn taken meanwhile drops it, as it drops an arrow key's press.
+        if (!keyboard.PressWasQueuedBeforeFlush(stamp))
+            keyDown(ArrowKeyOf(press));
+        break;
+    case PadPress::Start:
+        if (game.Mode == ModePlay)
+            keyDown(VK_P);
+        else
+            startFromIntro();
+        break;
+    case PadPress::Back: keyDown(VK_ESCAPE); break;
+    case PadPress::A:
+        if (game.Mode != ModePlay)
+            startFromIntro();
+        break;
+    case PadPress::B: break;
+    }
+}
+
+bool MainWindow::programInFront() const
+{
+    if (const auto *application = dynamic_cast<const Application *>(qApp))
+        return application->InFront();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+// As "Nouvelle Partie" does, and only when the menu offers it.
+void MainWindow::startFromIntro()
+{
+    if (newGameAction->isEnabled())
+        onNewGame();
 }
 
 void MainWindow::onNewGame()

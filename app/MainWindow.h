@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Controls.h"
+#include "app/Gamepad.h"
 #include "game/Game.h"
 #include "platform/Keyboard.h"
 #include "render/Drawing.h"
@@ -12,10 +13,10 @@
 #include <array>
 #include <optional>
 
-// The main window: it owns the widgets, the pictures, the keyboard and the
-// game, builds the layout and the menus, shows what the game tells its
-// screen, and forwards the timer, the keys and the menu commands to the
-// game. The widgets are owned by their Qt parents, as is Qt's way; every
+// The main window: it owns the widgets, the pictures, the keyboard, the
+// pads and the game, builds the layout and the menus, shows what the game
+// tells its screen, and forwards the timer, the keys, the pads' presses and
+// the menu commands to the game. The widgets are owned by their Qt parents, as is Qt's way; every
 // other object is a value member.
 class MainWindow : public QMainWindow, public Screen {
 public:
@@ -26,10 +27,14 @@ public:
     Drawing drawing;
     Keyboard keyboard;
     Game game{*this};
+    // Declared after the game: it goes first, with the presses still queued.
+    Gamepads gamepads{[this](PadPress press, uint32_t stamp) { padPressed(press, stamp); }};
 
     // ---- Commands ----
     void onTimer();
     void keyDown(int key);
+    // A press on any pad, read at `stamp` (MonotonicMilliseconds).
+    void padPressed(PadPress press, uint32_t stamp);
     void onNewGame();
     void onQuit();
     void onToonsStyle();
@@ -110,6 +115,8 @@ private:
     Label *valueLabel(int rightEdge);
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
     void releaseClock();
+    void startFromIntro();
+    bool programInFront() const;
 
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;

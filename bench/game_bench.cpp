@@ -6,6 +6,7 @@
 #include "bench/BenchGame.h"
 #include "bench/ClosedPath.h"
 #include "app/Application.h"
+#include "app/Gamepad.h"
 
 #include <benchmark/benchmark.h>
 
@@ -149,6 +150,35 @@ static void BM_StartUpToFirstPaint(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// One step of the intro (the demo snake's move) with its paint: what the
+// game does ten times a second while nobody plays.
+static void BM_IntroStep(benchmark::State &state)
+{
+    UseBenchDesktop(&desk);
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window->onTimer();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_IntroStep)->Unit(benchmark::kMicrosecond);
+
+// With no pad connected, all the pads cost is one look a second for a pad
+// plugged in meanwhile.
+static void BM_PadLookWithNoPad(benchmark::State &state)
+{
+    Gamepads pads([](PadPress, uint32_t) {});
+    if (!pads.Start() || pads.Count() != 0) {
+        state.SkipWithError("no joystick support, or a pad is connected");
+        return;
+    }
+    for (auto _ : state)
+        pads.Poll();
+}
+BENCHMARK(BM_PadLookWithNoPad)->Unit(benchmark::kMicrosecond);
 
 namespace {
 // The console report, followed by how much longer a step takes with a

@@ -30,6 +30,13 @@ bool FakeSystem::KeyIsDown(int virtualKey)
     return desktopKeyboard ? desktopKeyboard->KeyStateDown(virtualKey) : keysDown.count(virtualKey) > 0;
 }
 
+void FakeSystem::DiscardQueuedKeys()
+{
+    log.push_back("flush");
+    if (desktopKeyboard)
+        desktopKeyboard->MarkKeyFlush();
+}
+
 int FakeSystem::Count(const std::string &entry) const
 {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));

@@ -22,8 +22,9 @@ public:
     std::vector<std::string> log; // "sleep 300", "pump", "flush"
     std::set<int> keysDown;
     // When set, keys are held as this keyboard (the window's) was left by
-    // Qt's key and focus events, instead of by `keysDown`.
-    const Keyboard *desktopKeyboard = nullptr;
+    // Qt's key and focus events, instead of by `keysDown`, and a flush marks
+    // it as the desktop's does.
+    Keyboard *desktopKeyboard = nullptr;
     std::function<void()> onPump;
     // Runs at the start of every sleep, with its length: what shows while
     // the game waits.
@@ -33,7 +34,7 @@ public:
     void Sleep(int milliseconds) override;
     void ProcessMessages() override;
     bool KeyIsDown(int virtualKey) override;
-    void DiscardQueuedKeys() override { log.push_back("flush"); }
+    void DiscardQueuedKeys() override;
 
     int Count(const std::string &entry) const;
     int TotalSleep() const;

@@ -47,3 +47,19 @@ end_of_scratch() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
+
+# Presses F10 and waits up to five seconds for the program whose process id
+# is in $game_pid to end; sets quit_status to its exit status. Calls the
+# caller's fail when the program goes on. Usage: quit_with_f10
+quit_with_f10() {
+  local _
+  xdotool key F10
+  for _ in $(seq 1 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then fail "F10 did not end the program"; fi
+  quit_status=0
+  wait "$game_pid" || quit_status=$?
+  game_pid=
+}

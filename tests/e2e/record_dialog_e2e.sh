@@ -118,14 +118,6 @@ done
 xdotool search --onlyvisible --name "^C'est un nouveau record !$" >/dev/null 2>&1 && fail "the dialog did not close"
 sleep 1
 xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key F10
-status=0
-for _ in $(seq 1 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "F10 did not end the program"
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+quit_with_f10
+[ "$quit_status" -eq 0 ] || fail "exit status $quit_status"
 echo "1 passed, 0 failed"

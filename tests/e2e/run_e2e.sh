@@ -83,14 +83,6 @@ shot 6-back-to-intro
 [ "$(colours 6-back-to-intro)" -gt 20 ] || fail "the intro did not come back"
 cmp -s "$shots/5-resumed.png" "$shots/6-back-to-intro.png" && fail "Escape did not leave the game"
 
-xdotool key F10
-status=0
-for _ in $(seq 1 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "F10 did not end the program"
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+quit_with_f10
+[ "$quit_status" -eq 0 ] || fail "exit status $quit_status"
 echo "1 passed, 0 failed"

@@ -122,14 +122,6 @@ for _ in $(seq 1 50); do
 done
 [ "$saved" = "$expected" ] || fail "the keys did not reach the game: Reset des Scores did not save $scores"
 
-xdotool key F10
-for _ in $(seq 1 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "F10 did not end the program"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || { grep -v '^\[' "$work/game.log" | tail -n 20; fail "exit status $status"; }
+quit_with_f10
+[ "$quit_status" -eq 0 ] || { grep -v '^\[' "$work/game.log" | tail -n 20; fail "exit status $quit_status"; }
 echo "1 passed, 0 failed"

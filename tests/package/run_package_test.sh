@@ -110,16 +110,8 @@ for _ in $(seq 1 50); do
 done
 [ "$saved" = "$expected" ] || fail "Reset des Scores did not save the table in \$XDG_DATA_HOME: $(od -c "$player_scores" | head -3)"
 
-xdotool key F10
-for _ in $(seq 1 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "F10 did not end the program"
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || { cat "$work/game.log"; fail "exit status $status"; }
+quit_with_f10
+[ "$quit_status" -eq 0 ] || { cat "$work/game.log"; fail "exit status $quit_status"; }
 
 [ "$(id -u)" -eq 0 ] || chmod -R u+w "$root/usr"
 snapshot > "$work/after"

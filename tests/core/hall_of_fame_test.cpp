@@ -603,8 +603,9 @@ TEST_F(HallOfFameFile, AResetInOneCopyIsNotUndoneByARecordInAnother)
 // page and the file still agree on the old table.
 TEST_F(HallOfFameFile, AFailedResetLeavesMemoryPageAndFileAgreeing)
 {
-    dir.WriteLines("scores.txt", {"Ann=10", "Ben=9", "Cid=8", "Dan=7", "Eve=6", "Fay=5", "Gus=4", "Hal=3",
-                                  "Ida=2", "Jo=1"});
+    const std::vector<Entry> old = {{"Ann", 10}, {"Ben", 9}, {"Cid", 8}, {"Dan", 7}, {"Eve", 6},
+                                    {"Fay", 5},  {"Gus", 4}, {"Hal", 3}, {"Ida", 2}, {"Jo", 1}};
+    dir.WriteLines("scores.txt", fileLines(old));
     MakeGame();
     const QByteArray before = readBytes(dir.File("scores.txt"));
     const QStringList shown = screen.drawing.PageLines;
@@ -623,7 +624,7 @@ TEST_F(HallOfFameFile, AFailedResetLeavesMemoryPageAndFileAgreeing)
     EXPECT_EQ(readBytes(dir.File("scores.txt")), before);
     EXPECT_EQ(screen.drawing.PageLines, shown);
     for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(game->hallOfFame[k].Line, shown.value(k)) << "memory agrees with the page, slot " << k;
+        expectSlot(game->hallOfFame[k], old[k].name, old[k].points, shown.value(k), k);
 }
 
 // A game installed where the player cannot keep a table, with a data folder

@@ -63,3 +63,33 @@ quit_with_f10() {
   wait "$game_pid" || quit_status=$?
   game_pid=
 }
+
+# Fails through the caller's fail when one of the given commands is missing.
+# Usage: require_tools TOOL...
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "missing $tool (./test.sh installs it)"
+  done
+}
+
+# Waits up to five seconds for FILE to hold the table that "Reset des Scores"
+# saves; returns non-zero when it never does. Usage: wait_for_reset_table FILE
+wait_for_reset_table() {
+  local expected saved _
+  expected=$(printf 'Nagix=%s\r\n' 50000 40000 30000 20000 10000 5000 4000 3000 2000 1000)
+  for _ in $(seq 1 50); do
+    saved=$(cat "$1" 2>/dev/null || true)
+    [ "$saved" = "$expected" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Makes the Debian package of a configured build folder into OUT with CPack,
+# its output in LOG; fails through the caller's fail, showing that output.
+# Usage: make_package BUILD OUT LOG
+make_package() {
+  cpack -G DEB --config "$1/CPackConfig.cmake" -B "$2" >"$3" 2>&1 \
+    || { cat "$3"; fail "cpack could not build the package"; }
+}

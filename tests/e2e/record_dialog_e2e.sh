@@ -10,13 +10,10 @@ shots=$2
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-for tool in Xvfb openbox xdotool xprop xwininfo import; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (./test.sh installs it)"; exit 1; }
-done
-
 fail() { echo "FAIL: $*"; exit 1; }
 
 . "$(dirname "$0")/../../scripts/lib/common.sh"
+require_tools Xvfb openbox xdotool xprop xwininfo import
 make_scratch_folder
 
 start_private_xvfb "$work" || fail "Xvfb did not start"

@@ -10,14 +10,11 @@ shots=$2
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-for tool in Xvfb xdotool xwininfo import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (./test.sh installs it)"; exit 1; }
-done
-
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The game's own scores are never touched: it runs from a copy of its folder.
 . "$(dirname "$0")/../../scripts/lib/common.sh"
+require_tools Xvfb xdotool xwininfo import convert
+# The game's own scores are never touched: it runs from a copy of its folder.
 make_scratch_folder
 
 # A private X server on the first free display.

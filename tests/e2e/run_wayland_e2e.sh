@@ -18,14 +18,12 @@ rm -f "$shots"/*.png
 
 fail() { echo "FAIL: $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || fail "missing $tool (./test.sh installs it)"
-done
+. "$(dirname "$0")/../../scripts/lib/common.sh"
+require_tools Xvfb xdotool import convert
 command -v weston >/dev/null || skip "weston is not installed (./test.sh installs it): the Wayland run is not tested"
 plugin=$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so 2>/dev/null | head -n 1 || true)
 [ -n "$plugin" ] || fail "Qt's Wayland plug-in is missing (package qt6-wayland, ./test.sh installs it)"
 
-. "$(dirname "$0")/../../scripts/lib/common.sh"
 make_scratch_folder
 weston_pid=
 trap 'stop_weston; end_of_scratch' EXIT
@@ -113,14 +111,7 @@ xdotool key alt+o
 sleep 0.5
 shot 2-menu
 xdotool key Down Down Down Return
-expected=$(printf 'Nagix=%s\r\n' 50000 40000 30000 20000 10000 5000 4000 3000 2000 1000)
-saved=""
-for _ in $(seq 1 50); do
-  saved=$(cat "$scores")
-  [ "$saved" = "$expected" ] && break
-  sleep 0.1
-done
-[ "$saved" = "$expected" ] || fail "the keys did not reach the game: Reset des Scores did not save $scores"
+wait_for_reset_table "$scores" || fail "the keys did not reach the game: Reset des Scores did not save $scores"
 
 quit_with_f10
 [ "$quit_status" -eq 0 ] || { grep -v '^\[' "$work/game.log" | tail -n 20; fail "exit status $quit_status"; }

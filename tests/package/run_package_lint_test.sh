@@ -12,15 +12,11 @@ expected_description=$(readlink -f "$2")
 
 fail() { echo "FAIL: $*"; exit 1; }
 command -v dpkg-deb >/dev/null || { echo "SKIPPED: dpkg-deb is missing, the Debian package is not tested"; exit 77; }
-for tool in cpack dpkg-shlibdeps lintian; do
-  command -v "$tool" >/dev/null || fail "missing $tool (./test.sh installs it)"
-done
-
 . "$(dirname "$0")/../../scripts/lib/common.sh"
+require_tools cpack dpkg-shlibdeps lintian
 make_scratch_folder
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 \
-  || { cat "$work/cpack.log"; fail "cpack could not build the package"; }
+make_package "$build" "$work/pkg" "$work/cpack.log"
 # CPack used to warn here about the quotes of the description.
 grep -i "warning" "$work/cpack.log" && fail "cpack warns"
 deb=$(ls "$work"/pkg/nagix_*.deb)

@@ -11,16 +11,12 @@ build=$(readlink -f "$1")
 
 fail() { echo "FAIL: $*"; exit 1; }
 command -v dpkg-deb >/dev/null || { echo "SKIPPED: dpkg-deb is missing, the Debian package is not tested"; exit 77; }
-for tool in cpack dpkg-shlibdeps Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "missing $tool (./test.sh installs it)"
-done
-
 . "$(dirname "$0")/../../scripts/lib/common.sh"
+require_tools cpack dpkg-shlibdeps Xvfb xdotool
 make_scratch_folder
 
 # --- The package ---------------------------------------------------------
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 \
-  || { cat "$work/cpack.log"; fail "cpack could not build the package"; }
+make_package "$build" "$work/pkg" "$work/cpack.log"
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 arch=$(dpkg --print-architecture)
 deb="$work/pkg/nagix_${version}_${arch}.deb"
@@ -101,14 +97,7 @@ for _ in $(seq 1 10); do printf 'Ann=7\r\n'; done > "$player_scores"
 xdotool key alt+o
 sleep 0.5
 xdotool key Down Down Down Return
-expected=$(printf 'Nagix=%s\r\n' 50000 40000 30000 20000 10000 5000 4000 3000 2000 1000)
-saved=""
-for _ in $(seq 1 50); do
-  saved=$(cat "$player_scores")
-  [ "$saved" = "$expected" ] && break
-  sleep 0.1
-done
-[ "$saved" = "$expected" ] || fail "Reset des Scores did not save the table in \$XDG_DATA_HOME: $(od -c "$player_scores" | head -3)"
+wait_for_reset_table "$player_scores" || fail "Reset des Scores did not save the table in \$XDG_DATA_HOME: $(od -c "$player_scores" | head -3)"
 
 quit_with_f10
 [ "$quit_status" -eq 0 ] || { cat "$work/game.log"; fail "exit status $quit_status"; }

@@ -1,6 +1,7 @@
 #include "platform/PlayerFolder.h"
 
 #include "platform/Errors.h"
+#include "platform/FileDescriptor.h"
 #include "platform/SystemError.h"
 #include "platform/TextFile.h"
 
@@ -59,27 +60,6 @@ bool isNameInFolder(const std::string &name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
-
-// Closes a file descriptor on every path.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    // Closes now, reporting the error a late write may only show here.
-    int close() { return ::close(std::exchange(fd_, -1)); }
-    // Hands the descriptor over to whoever closes it from now on.
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // Removes the temporary file of a save that did not finish.
 class Leftover {
@@ -232,7 +212,7 @@ QByteArray PlayerFolder::Read(const QString &name, qint64 maxBytes) const
     const int fd = ::openat(fd_, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         fail(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.").arg(pathOf(file), because(errno)));
-    const Descriptor opened(fd);
+    const FileDescriptor opened(fd);
     return ReadOpenedFile(opened.get(), pathOf(file), maxBytes);
 }
 
@@ -249,7 +229,7 @@ void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
     const int fd = createLeftover(fd_, leftoverName);
     if (fd < 0)
         fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(errno, path_)));
-    Descriptor written(fd);
+    FileDescriptor written(fd);
     Leftover leftover(fd_, leftoverName);
     if (exists)
         ::fchmod(written.get(), existing.st_mode & 07777);
@@ -297,7 +277,7 @@ PlayerFolder::Hold PlayerFolder::HoldAlone(std::chrono::milliseconds patience) c
 
 void PlayerFolder::RemoveLeftoverSaves(const Hold &) const
 {
-    Descriptor listing(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor listing(::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     DIR *entries = listing.get() >= 0 ? ::fdopendir(listing.get()) : nullptr;
     if (!entries)
         return;

@@ -1,9 +1,8 @@
 #include "platform/TextFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FileDescriptor.h"
 #include "platform/SystemError.h"
-
-#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <random>
 
 namespace {
 // Bytes 0x80 to 0x9F; every other byte has the same value in Windows-1252
@@ -30,11 +26,6 @@ constexpr std::array<char16_t, 32> HighControlRange = {
 std::string fileError(const char *what, const QString &path)
 {
     return QStringLiteral("%1 %2").arg(QString::fromUtf8(what), path).toStdString();
-}
-
-std::string because(int error)
-{
-    return SystemErrorText(error);
 }
 } // namespace
 
@@ -101,21 +92,17 @@ QStringList SplitLines(const QString &text)
 QByteArray ReadDataFile(const QString &path, qint64 maxBytes)
 {
     // Non-blocking: opening a FIFO must not wait for a writer.
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw PlatformError(fileError("Impossible d'ouvrir le fichier", path) + " : " + because(errno) + ".");
-    struct Closing {
-        int fd;
-        ~Closing() { ::close(fd); }
-    } closing{fd};
-    return ReadOpenedFile(fd, path, maxBytes);
+    const FileDescriptor file(::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        throw PlatformError(fileError("Impossible d'ouvrir le fichier", path) + " : " + SystemErrorText(errno) + ".");
+    return ReadOpenedFile(file.get(), path, maxBytes);
 }
 
 QByteArray ReadOpenedFile(int fd, const QString &path, qint64 maxBytes)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        throw PlatformError(fileError("Impossible de lire le fichier", path) + " : " + because(errno) + ".");
+        throw PlatformError(fileError("Impossible de lire le fichier", path) + " : " + SystemErrorText(errno) + ".");
     if (!S_ISREG(info.st_mode))
         throw FileRefused(fileError("Le fichier", path) + " n'est pas un fichier ordinaire : Nagix ne le lit pas.");
     const std::string tooLarge = fileError("Le fichier", path) + " dépasse "
@@ -136,7 +123,7 @@ QByteArray ReadOpenedFile(int fd, const QString &path, qint64 maxBytes)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw PlatformError(fileError("Impossible de lire le fichier", path) + " : " + because(errno) + ".");
+            throw PlatformError(fileError("Impossible de lire le fichier", path) + " : " + SystemErrorText(errno) + ".");
         if (got == 0)
             break;
         filled += got;

@@ -7,14 +7,18 @@
 #include <algorithm>
 #include <utility>
 
-Label::Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int top)
-    : QWidget(parent), anchor_(anchor), x_(x), top_(top)
+Label::Label(QWidget *parent, const QString &caption, const QFont &font, Anchor anchor, int x, int top)
+    : QWidget(parent), caption_(caption), anchor_(anchor), x_(x), top_(top)
 {
-    caption_ = caption;
     laidOut_.setTextFormat(Qt::PlainText);
     laidOut_.setText(caption);
-    place();
-    changed();
+    // The label has its font before it first measures its caption: measured
+    // in the default font first, it would load that font and measure twice.
+    setFont(font);
+    if (!placed_) { // the font was already the label's
+        place();
+        changed();
+    }
 }
 
 void Label::SetCaption(const QString &caption)
@@ -68,6 +72,7 @@ bool Label::keepsItsSize(const QString &caption) const
 
 void Label::place()
 {
+    placed_ = true;
     measured_ = caption_;
     const QSize size = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption_).size();
     const int left = anchor_ == Anchor::Right ? x_ - size.width() : x_;
@@ -128,7 +133,11 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     // Not marked opaque, though it is: Qt leaves an opaque child out of a
     // repaint of its parent, and a game step repaints the playfield and the
     // clock together through their parent.
-    canvas_.OnChange = [this](const QRect &area) { update(area); };
+    canvas_.OnChange = [this](const QRect &area) {
+        // What the paint handler draws is shown by the paint that ran it.
+        if (!inHandler_)
+            update(area);
+    };
 }
 
 void PaintBox::ShowBitmap(Bitmap *bitmap)
@@ -169,8 +178,16 @@ QRegion PaintBox::PrepareRepaint()
 QRegion PaintBox::runPaintHandler()
 {
     handlerDue_ = false;
-    if (OnPaint)
-        OnPaint();
+    if (OnPaint) {
+        inHandler_ = true;
+        try {
+            OnPaint();
+        } catch (...) {
+            inHandler_ = false;
+            throw;
+        }
+        inHandler_ = false;
+    }
     return canvas().TakeChangedArea();
 }
 
@@ -188,8 +205,16 @@ void PaintBox::paintEvent(QPaintEvent *event)
             update(notInThisPaint);
     }
     QPainter painter(this);
-    for (const QRect &area : event->region())
-        painter.drawImage(area.topLeft(), Picture(), area);
+    for (const QRect &area : event->region()) {
+        // Qt's painter hands a copy of 96 rows or more to its thread pool,
+        // waking two threads for a column of a few cells: the picture goes
+        // in bands lower than that.
+        constexpr int BandRows = 64;
+        for (int top = area.top(); top <= area.bottom(); top += BandRows) {
+            const QRect band(area.left(), top, area.width(), std::min(BandRows, area.bottom() + 1 - top));
+            painter.drawImage(band.topLeft(), Picture(), band);
+        }
+    }
 }
 
 GameTimer::GameTimer(QObject *parent) : QObject(parent)

@@ -20,7 +20,7 @@
 class Label : public QWidget {
 public:
     enum class Anchor { Left, Right };
-    Label(QWidget *parent, const QString &caption, Anchor anchor, int x, int top);
+    Label(QWidget *parent, const QString &caption, const QFont &font, Anchor anchor, int x, int top);
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString &caption);
@@ -47,6 +47,7 @@ private:
     std::optional<QRect> ink_; // where the caption's pixels can be, once asked
     bool changed_ = true;      // the label asked for its next paint
     QString measured_; // the caption the label's size was worked out for
+    bool placed_ = false;
     Anchor anchor_;
     int x_;   // left edge or right edge, by the anchor
     int top_;
@@ -97,6 +98,7 @@ private:
     Canvas canvas_;
     Bitmap *shown_ = nullptr;
     bool handlerDue_ = true;
+    bool inHandler_ = false;
 };
 
 // The one timer of the game: a precise timer, so that an interval of 15 ms

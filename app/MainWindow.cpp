@@ -78,10 +78,7 @@ void MainWindow::setWindowColor(Color color)
 
 Label *MainWindow::valueLabel(int rightEdge)
 {
-    auto *label = new Label(scorePanel, QStringLiteral("0"), Label::Anchor::Right, rightEdge, 29);
-    label->setFont(panelFont());
-    label->SetCaption(QStringLiteral("0"));
-    return label;
+    return new Label(scorePanel, QStringLiteral("0"), panelFont(), Label::Anchor::Right, rightEdge, 29);
 }
 
 void MainWindow::buildLayout()
@@ -111,9 +108,8 @@ void MainWindow::buildLayout()
         {&nameLabel[1], "Joueur 2", clBlue, 512},
     };
     for (const NameLabel &name : names) {
-        *name.label = new Label(scorePanel, QString::fromLatin1(name.caption), Label::Anchor::Left, name.left, 8);
-        (*name.label)->setFont(panelFont());
-        (*name.label)->SetCaption(QString::fromLatin1(name.caption));
+        *name.label = new Label(scorePanel, QString::fromLatin1(name.caption), panelFont(), Label::Anchor::Left,
+                                name.left, 8);
         (*name.label)->SetFontColor(name.color);
     }
     pointsLabel[0] = valueLabel(105);
@@ -225,7 +221,6 @@ void MainWindow::startUp()
          "Nagix continue sans les pages d'instructions.");
     drawing.PlayBitmap.SetSize(592, 400);
     fieldView->ShowBitmap(&drawing.PlayBitmap);
-    drawing.IntroBitmap.SetSize(576, 464);
     drawing.SetStyle(StyleToons);
     step([this] { DrawIntroBackground(); }, "Nagix continue avec un fond d'accueil incomplet.");
     // Said once: where the table cannot be kept, the table shipped with the

@@ -146,18 +146,20 @@ void MainWindow::PaintIntro()
 
 void MainWindow::DrawIntroBackground()
 {
-    drawing.DrawIntroBackground();
+    drawing.LoadIntroBackground();
     introView->Repaint();
 }
 
+// A hidden intro box is not drawn on: it paints its whole picture, page
+// included, when it shows again (and first of all at start-up).
 void MainWindow::FillPage()
 {
-    drawing.FillPage(game.Mode, game.hallOfFame, introView->canvas());
+    drawing.FillPage(game.Mode, game.hallOfFame, introView->canvas(), introView->isVisible());
 }
 
 void MainWindow::DrawPageText()
 {
-    drawing.DrawPageText(introView->canvas(), game.Mode);
+    drawing.DrawPageText(introView->canvas(), game.Mode, introView->isVisible());
 }
 
 void MainWindow::StartDemoSnake()

@@ -228,11 +228,36 @@ void Canvas::Draw(int x, int y, const QImage &picture)
 {
     if (x == 0 && y == 0 && picture.constBits() == target_.constBits())
         return;
-    {
-        QPainter painter(&target_);
-        painter.drawImage(x, y, picture);
+    // Copied row by row: Qt's painter would hand a picture this tall to its
+    // thread pool.
+    CopyRect(QRect(QPoint(x, y), picture.size()), picture, picture.rect());
+}
+
+void Canvas::CopyChannels(const QPoint &to, const QImage &source, QRgb channels)
+{
+    const QRect area = QRect(to, source.size()).intersected(target_.rect());
+    if (area.isEmpty() || source.depth() != 32)
+        return;
+    const QRgb keep = channels | Opaque;
+    const int left = area.left() - to.x();
+    uchar *bits = target_.bits();
+    const qsizetype pitch = target_.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
+        const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(y - to.y())) + left;
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i mask = _mm_set1_epi32(static_cast<int>(keep));
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(Opaque));
+        for (; x + 4 <= area.width(); x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), _mm_or_si128(_mm_and_si128(pixels, mask), alpha));
+        }
+#endif
+        for (; x < area.width(); ++x)
+            row[x] = (from[x] & keep) | Opaque;
     }
-    changed(QRect(QPoint(x, y), picture.size()).intersected(target_.rect()));
+    changed(area);
 }
 
 void Canvas::TextOut(int x, int y, const QString &text)

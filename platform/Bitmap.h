@@ -35,6 +35,10 @@ public:
     void CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect);
     // Drawing a canvas's own picture onto it changes nothing.
     void Draw(int x, int y, const QImage &picture);
+    // Opaque copy of a 32-bit picture with its top-left corner at `to`,
+    // keeping only the colour channels set in `channels` (0x00RRGGBB as Qt
+    // orders them): white text with channels 0xFF0000 comes out red.
+    void CopyChannels(const QPoint &to, const QImage &source, QRgb channels);
     // Text on a solid box of the brush colour, its top-left corner at (x, y).
     void TextOut(int x, int y, const QString &text);
     int TextWidth(const QString &text) const;

@@ -2,23 +2,50 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QRawFont>
+#include <QSet>
 
 namespace {
-QString availableFamily(const QString &family)
+// The families installed, read once: asking whether one family is there
+// costs a round of the system's font matching each time, and the game asks
+// for families that are mostly missing ("Lucida Console", "Terminal").
+bool installed(const QString &family)
 {
-    if (QFontDatabase::hasFamily(family))
-        return family;
-    for (const char *fixed : {"DejaVu Sans Mono", "Liberation Mono", "Monospace"}) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(fixed)))
-            return QString::fromLatin1(fixed);
-    }
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    static const QSet<QString> families = [] {
+        QSet<QString> names;
+        for (const QString &name : QFontDatabase::families())
+            names.insert(name.toCaseFolded());
+        return names;
+    }();
+    return families.contains(family.toCaseFolded());
+}
+
+// The cell height of a face scaled to `size` pixels, as QFontMetrics
+// gives it for the font at that size; 0 when the face cannot be scaled.
+int cellHeight(QRawFont face, int size)
+{
+    face.setPixelSize(size);
+    return face.isValid() ? qRound(face.ascent()) + qRound(face.descent()) : 0;
 }
 } // namespace
 
-QFont MakeFont(const QString &family, int height, bool bold)
+QString InstalledFamily(const QString &family)
 {
-    QFont font(availableFamily(family));
+    if (installed(family))
+        return family;
+    for (const char *fixed : {"DejaVu Sans Mono", "Liberation Mono"}) {
+        if (installed(QString::fromLatin1(fixed)))
+            return QString::fromLatin1(fixed);
+    }
+    // "Monospace" is a name the system's font setup gives to a font.
+    if (QFontDatabase::hasFamily(QStringLiteral("Monospace")))
+        return QStringLiteral("Monospace");
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+QFont MakeFont(const QString &family, int height, bool bold, const QFont *sameFace)
+{
+    QFont font(InstalledFamily(family));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     font.setBold(bold);
@@ -32,6 +59,19 @@ QFont MakeFont(const QString &family, int height, bool bold)
     // The largest pixel size whose character cell fits the height asked for.
     int size = qMax(1, height);
     font.setPixelSize(size);
+    // The sizes are tried on one face of the font scaled to each: asking the
+    // system for the font at each size would match it anew every time. The
+    // size found is checked on the font itself.
+    const QRawFont face = QRawFont::fromFont(sameFace ? *sameFace : font);
+    if (face.isValid()) {
+        int tried = size;
+        while (tried > 1 && cellHeight(face, tried) > height)
+            --tried;
+        font.setPixelSize(tried);
+        if (cellHeight(face, tried) > 0 && QFontMetrics(font).height() <= height)
+            return font;
+        font.setPixelSize(size);
+    }
     while (size > 1 && QFontMetrics(font).height() > height) {
         --size;
         font.setPixelSize(size);

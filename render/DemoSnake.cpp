@@ -72,18 +72,23 @@ void Drawing::DrawDemoSnake(Canvas &intro)
 void Drawing::DrawDemoCell(Canvas &intro, int32_t X, int32_t Y, CellCode Code)
 {
     Canvas &canvas = intro;
+    // The snake's rows lie above the page: the page stays as it was drawn.
+    const bool pageWasIntact = pageIntact(canvas);
     const QRect dest(CellSize * X, CellSize * Y, CellSize, CellSize);
     const bool toons = Style == StyleToons;
-    // In the retro style the brush is the black that the page text left.
-    if (toons)
+    if (toons) {
         canvas.CopyRect(dest, SnakeSheet.Image(), QRect(ToonPitch * ToonBackgroundTile, 0, CellSize, CellSize));
-    else
+    } else {
+        canvas.BrushColor = clBlack;
         canvas.FillRect(dest);
-    if (Code == CellEmpty)
-        return;
-    if (toons)
-        canvas.CopyRect(dest, SnakeSheet.Image(), QRect(ToonPitch * Code, 0, CellSize, CellSize));
-    else
-        canvas.CopyRect(dest, RetroSheet.Image(),
-                        QRect(Code <= 3 ? RetroHeadX : RetroBodyX, RetroIntroRow, CellSize, CellSize));
+    }
+    if (Code != CellEmpty) {
+        if (toons)
+            canvas.CopyRect(dest, SnakeSheet.Image(), QRect(ToonPitch * Code, 0, CellSize, CellSize));
+        else
+            canvas.CopyRect(dest, RetroSheet.Image(),
+                            QRect(Code <= 3 ? RetroHeadX : RetroBodyX, RetroIntroRow, CellSize, CellSize));
+    }
+    if (pageWasIntact)
+        pageVersion_ = canvas.Version();
 }

@@ -17,6 +17,8 @@ constexpr std::array<Color, 5> BrightColors = {clRed, clAqua, clLime, clYellow, 
 void Drawing::SetStyle(uint8_t Value)
 {
     Style = Value;
+    if (Style != Style8Bits)
+        pageInk_.Clear(); // only the 8 bits page keeps its ink
 }
 
 void Drawing::DrawCell(const Playfield &field, int32_t X, int32_t Y)

@@ -4,10 +4,13 @@
 #include "model/Snake.h"
 #include "platform/Bitmap.h"
 #include "render/DrawnCells.h"
+#include "render/PageInk.h"
 #include "render/Style.h"
 
 #include <QRect>
 #include <QStringList>
+
+#include <vector>
 
 class HallOfFame;
 
@@ -22,7 +25,6 @@ public:
     Bitmap SnakeSheet;
     Bitmap TerrainSheet;
     Bitmap RetroSheet;
-    Bitmap IntroBitmap;
     QStringList Instructions;
     QStringList PageLines;
     QString PageTitle;
@@ -41,10 +43,16 @@ public:
     void RedrawField(const Playfield &field);
 
     // ---- The intro ----
-    void DrawIntroBackground();
+    // Reads the intro background of the style ("intro.txt", "intro8.txt")
+    // and picks each cell's picture; PaintIntro draws it. A file too short
+    // leaves the rows it lacks as they were.
+    void LoadIntroBackground();
     // The page of an intro mode (0 the hall of fame, 1..4 the instructions).
-    void FillPage(uint8_t mode, const HallOfFame &hallOfFame, Canvas &intro);
-    void DrawPageText(Canvas &intro, uint8_t mode);
+    // Text for a canvas that is not `shown` is not drawn: whoever shows it
+    // paints the whole intro when it shows it again.
+    void FillPage(uint8_t mode, const HallOfFame &hallOfFame, Canvas &intro, bool shown = true);
+    void DrawPageText(Canvas &intro, uint8_t mode, bool shown = true);
+    // The background, then the page.
     void PaintIntro(Canvas &intro, uint8_t mode);
     void InitDemoSnake(uint8_t playerCount);
     void DemoTick(Canvas &intro, uint8_t mode);
@@ -54,8 +62,27 @@ public:
     int DemoRow() const;
 
 private:
+    // One cell of the intro background: a tile of a sheet, or a colour.
+    struct IntroCell {
+        const Bitmap *sheet = nullptr; // null: the colour
+        QPoint tile;
+        Color color = clWhite; // as a new picture
+    };
+    std::vector<PageText> pageTexts(Canvas &intro, uint8_t mode) const;
+    std::vector<Color> pageColors(int texts) const;
+    void drawPageSlowly(Canvas &intro, uint8_t mode, const std::vector<Color> &colors);
+    void draw8BitsPage(Canvas &intro, uint8_t mode, const std::vector<Color> &colors);
+    bool pageIntact(const Canvas &intro) const;
+
     QRect countdownBox_;
     DrawnCells drawnCells_; // what PlayBitmap's cells show
+    std::vector<IntroCell> introCells_;
+    PageInk pageInk_; // the 8 bits page's text, kept to take new colours
+    // The canvas the page was last drawn on, and its version then: equal
+    // while nothing but the demo snake, which never reaches the page, has
+    // drawn there since.
+    const Canvas *pageCanvas_ = nullptr;
+    uint64_t pageVersion_ = 0;
 };
 
 // The part of an intro page line that can show when it starts at `left` in

@@ -18,6 +18,10 @@ constexpr int TextBoxLeft = 32;
 constexpr int TextBoxWidth = 528;
 constexpr int TextBoxHeight = 216;
 constexpr int TextCentre = 288;
+// The page's title is on this row of the Toons intro; the 8 bits page is
+// two rows lower.
+constexpr int ToonsTitleRow = 14;
+constexpr int RetroPageRowOffset = 2;
 
 struct PageLayout {
     const char *title;
@@ -46,11 +50,11 @@ int toonIntroTile(QChar c)
 }
 } // namespace
 
-void Drawing::DrawIntroBackground()
+void Drawing::LoadIntroBackground()
 {
     const QString path = AppDirFile(Style == StyleToons ? QStringLiteral("intro.txt") : QStringLiteral("intro8.txt"));
     const QStringList lines = LoadTextLines(path);
-    Canvas &canvas = IntroBitmap.canvas();
+    introCells_.resize(IntroColumns * IntroRows);
     for (int i = 0; i < IntroRows; ++i) {
         if (i >= lines.size())
             throw PlatformError("Le fichier " + path.toStdString() + " a " + std::to_string(lines.size())
@@ -60,23 +64,22 @@ void Drawing::DrawIntroBackground()
         for (int j = 0; j < IntroColumns; ++j) {
             // A short line leaves the rest of its row to the default cell.
             const QChar c = j < line.size() ? line[j] : QLatin1Char(' ');
-            const QRect dest(CellSize * j, CellSize * i, CellSize, CellSize);
+            IntroCell &cell = introCells_[i * IntroColumns + j];
             if (Style == Style8Bits) {
                 if (c == QLatin1Char('R')) {
-                    canvas.CopyRect(dest, RetroSheet.Image(), QRect(RetroBlockX, RetroIntroRow, CellSize, CellSize));
+                    cell = IntroCell{&RetroSheet, QPoint(RetroBlockX, RetroIntroRow), clBlack};
                 } else {
-                    canvas.BrushColor = c == QLatin1Char('1') ? clYellow : c == QLatin1Char('2') ? clRed : clBlack;
-                    canvas.FillRect(dest);
+                    const Color color = c == QLatin1Char('1') ? clYellow : c == QLatin1Char('2') ? clRed : clBlack;
+                    cell = IntroCell{nullptr, QPoint(), color};
                 }
             } else {
-                const QRect tile(ToonPitch * toonIntroTile(c), 0, CellSize, CellSize);
-                canvas.CopyRect(dest, TerrainSheet.Image(), tile);
+                cell = IntroCell{&TerrainSheet, QPoint(ToonPitch * toonIntroTile(c), 0), clBlack};
             }
         }
     }
 }
 
-void Drawing::FillPage(uint8_t mode, const HallOfFame &hallOfFame, Canvas &intro)
+void Drawing::FillPage(uint8_t mode, const HallOfFame &hallOfFame, Canvas &intro, bool shown)
 {
     PageLines.clear();
     if (mode <= 4) {
@@ -96,41 +99,125 @@ void Drawing::FillPage(uint8_t mode, const HallOfFame &hallOfFame, Canvas &intro
         }
     }
     if (Style == StyleToons)
-        DrawPageText(intro, mode);
+        DrawPageText(intro, mode, shown);
 }
 
-void Drawing::DrawPageText(Canvas &intro, uint8_t mode)
+namespace {
+void usePageFont(Canvas &canvas)
+{
+    canvas.SetFont(QStringLiteral("Lucida Console"), 16, true);
+}
+
+int pageTop(uint8_t style)
+{
+    return CellSize * (ToonsTitleRow + (style == Style8Bits ? RetroPageRowOffset : 0));
+}
+
+// Lines below the intro screen could never show: a long instructions file
+// must not stall the window drawing them.
+int linesThatShow(uint8_t style, qsizetype lines)
+{
+    const int firstLine = pageTop(style) + 2 * CellSize;
+    const int screenBottom = CellSize * IntroRows;
+    const int room = (screenBottom - firstLine + CellSize - 1) / CellSize;
+    return static_cast<int>(std::min<qsizetype>(lines, std::max(room, 0)));
+}
+} // namespace
+
+// The title first (empty when the page has none), then the lines that show.
+std::vector<PageText> Drawing::pageTexts(Canvas &intro, uint8_t mode) const
+{
+    std::vector<PageText> texts;
+    const int top = pageTop(Style);
+    const int titleWidth = intro.TextWidth(PageTitle);
+    texts.push_back(PageText{PageTitle, QPoint(TextCentre - titleWidth / 2, top), QRect()});
+    const int charWidth = intro.TextWidth(QStringLiteral(" "));
+    const int blockWidth = charWidth * (mode == 0 ? 26 : 40);
+    const int left = TextCentre - blockWidth / 2;
+    const int shown = linesThatShow(Style, PageLines.size());
+    for (int k = 0; k < shown; ++k)
+        texts.push_back(PageText{VisiblePart(PageLines[k], left, charWidth), QPoint(left, top + CellSize * (2 + k)), QRect()});
+    return texts;
+}
+
+namespace {
+// The boxes the texts are drawn on, as TextOut draws them.
+void measureBoxes(Canvas &intro, std::vector<PageText> &texts)
+{
+    const int height = intro.TextHeight();
+    for (PageText &text : texts)
+        text.box = QRect(text.at, QSize(intro.TextWidth(text.text), height));
+}
+} // namespace
+
+// The 8 bits page takes new colours at every step, drawn at random: the
+// title's (even on a page without one), then each line's.
+std::vector<Color> Drawing::pageColors(int texts) const
+{
+    std::vector<Color> colors;
+    colors.reserve(texts);
+    for (int i = 0; i < texts; ++i)
+        colors.push_back(Style == Style8Bits ? RandomColor() : clPurple);
+    return colors;
+}
+
+void Drawing::DrawPageText(Canvas &intro, uint8_t mode, bool shown)
+{
+    if (Style != Style8Bits) {
+        if (shown)
+            drawPageSlowly(intro, mode, pageColors(1 + linesThatShow(Style, PageLines.size())));
+        return;
+    }
+    const std::vector<Color> colors = pageColors(1 + linesThatShow(Style, PageLines.size()));
+    if (shown)
+        draw8BitsPage(intro, mode, colors);
+}
+
+bool Drawing::pageIntact(const Canvas &intro) const
+{
+    return &intro == pageCanvas_ && intro.Version() == pageVersion_;
+}
+
+void Drawing::draw8BitsPage(Canvas &intro, uint8_t mode, const std::vector<Color> &colors)
+{
+    const bool allFull = std::all_of(colors.begin(), colors.end(), HasFullChannels);
+    if (allFull && pageIntact(intro) && pageInk_.IsFor(PageTitle, PageLines, mode) && pageInk_.Usable()) {
+        pageInk_.Show(intro, colors, false);
+        pageVersion_ = intro.Version();
+        return;
+    }
+    usePageFont(intro);
+    std::vector<PageText> texts = pageTexts(intro, mode);
+    measureBoxes(intro, texts);
+    if (!pageInk_.IsFor(PageTitle, PageLines, mode))
+        pageInk_.Make(PageTitle, PageLines, mode, texts, usePageFont);
+    if (!allFull || !pageInk_.Usable()) {
+        drawPageSlowly(intro, mode, colors);
+        return;
+    }
+    intro.BrushColor = clBlack;
+    intro.FillRect(QRect(TextBoxLeft, pageTop(Style), TextBoxWidth, TextBoxHeight));
+    for (const PageText &text : texts)
+        intro.FillRect(text.box);
+    pageInk_.Show(intro, colors, true);
+    pageCanvas_ = &intro;
+    pageVersion_ = intro.Version();
+}
+
+void Drawing::drawPageSlowly(Canvas &intro, uint8_t mode, const std::vector<Color> &colors)
 {
     Canvas &canvas = intro;
-    canvas.SetFont(QStringLiteral("Lucida Console"), 16, true);
-    int rowOffset = 0;
-    canvas.BrushColor = ToonsTextBoxColor;
-    canvas.FontColor = clPurple;
-    if (Style == Style8Bits) {
-        rowOffset = 2;
-        canvas.BrushColor = clBlack;
-        canvas.FontColor = RandomColor();
+    usePageFont(canvas);
+    canvas.BrushColor = Style == Style8Bits ? clBlack : ToonsTextBoxColor;
+    canvas.FillRect(QRect(TextBoxLeft, pageTop(Style), TextBoxWidth, TextBoxHeight));
+    const std::vector<PageText> texts = pageTexts(canvas, mode);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        canvas.FontColor = colors[i];
+        // A page without a title still takes its colour, and draws nothing.
+        if (i > 0 || !texts[i].text.isEmpty())
+            canvas.TextOut(texts[i].at.x(), texts[i].at.y(), texts[i].text);
     }
-    const int top = CellSize * (rowOffset + 14);
-    canvas.FillRect(QRect(TextBoxLeft, top, TextBoxWidth, TextBoxHeight));
-    if (!PageTitle.isEmpty())
-        canvas.TextOut(TextCentre - canvas.TextWidth(PageTitle) / 2, top, PageTitle);
-
-    const int blockWidth = canvas.TextWidth(QStringLiteral(" ")) * (mode == 0 ? 26 : 40);
-    const int left = TextCentre - blockWidth / 2;
-    int y = CellSize * (rowOffset + 16);
-    // Lines below the intro screen could never show: a long instructions
-    // file must not stall the window drawing them.
-    const int screenBottom = CellSize * IntroRows;
-    const int charWidth = canvas.TextWidth(QStringLiteral(" "));
-    for (const QString &line : PageLines) {
-        if (y >= screenBottom)
-            break;
-        if (Style == Style8Bits)
-            canvas.FontColor = RandomColor();
-        canvas.TextOut(left, y, VisiblePart(line, left, charWidth));
-        y += CellSize;
-    }
+    pageCanvas_ = nullptr;
 }
 
 QString VisiblePart(const QString &line, int left, int charWidth)
@@ -146,6 +233,18 @@ QString VisiblePart(const QString &line, int left, int charWidth)
 
 void Drawing::PaintIntro(Canvas &intro, uint8_t mode)
 {
-    intro.Draw(0, 0, IntroBitmap.Image());
+    introCells_.resize(IntroColumns * IntroRows);
+    for (int i = 0; i < IntroRows; ++i) {
+        for (int j = 0; j < IntroColumns; ++j) {
+            const IntroCell &cell = introCells_[i * IntroColumns + j];
+            const QRect dest(CellSize * j, CellSize * i, CellSize, CellSize);
+            if (cell.sheet) {
+                intro.CopyRect(dest, cell.sheet->Image(), QRect(cell.tile, QSize(CellSize, CellSize)));
+            } else {
+                intro.BrushColor = cell.color;
+                intro.FillRect(dest);
+            }
+        }
+    }
     DrawPageText(intro, mode);
 }

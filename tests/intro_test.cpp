@@ -47,11 +47,10 @@ int terrainTileOf(QRgb pixel)
 
 class Intro : public WindowTest {
 protected:
-    // The colour at the centre of cell (x, y) of the intro background picture.
-    QRgb BackgroundPixel(int x, int y) const
-    {
-        return window->drawing.IntroBitmap.Image().pixel(16 * x + 8, 16 * y + 8) | 0xFF000000u;
-    }
+    // The colour at the centre of cell (x, y) of the intro background, as
+    // the intro box shows it with the background drawn again (outside the
+    // page's text box).
+    QRgb BackgroundPixel(int x, int y) const { return IntroPixel(x, y); }
     QRgb CanvasPixel(int x, int y) const { return window->introView->Picture().pixel(x, y) | 0xFF000000u; }
     void PaintCanvas(QRgb color)
     {
@@ -211,12 +210,13 @@ TEST_F(Intro, ToonsRIsMostlyTile17AndSometimesTiles13To16)
     dir.WriteLines("intro.txt", RepeatedLines(29, QString(36, QLatin1Char('R'))));
     RandSeed(3);
     ASSERT_EQ(backgroundError(*window), QString());
+    // The 14 rows above the page's text box.
     std::map<int, int> count;
-    for (int y = 0; y < 29; ++y) {
+    for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 36; ++x)
             ++count[terrainTileOf(BackgroundPixel(x, y))];
     }
-    const int cells = 29 * 36;
+    const int cells = 14 * 36;
     // Tiles 13..16 one time in 20 each, tile 17 the other 16 times.
     for (const auto &[tile, n] : count)
         EXPECT_TRUE(tile >= 13 && tile <= 17) << "tile " << tile << " x" << n;
@@ -265,12 +265,12 @@ TEST_F(Intro, MissingOrShortBackgroundFileIsReportedByName)
         dir.WriteLines("intro8.txt", RepeatedLines(29, QString(36, '2')));
         window->drawing.SetStyle(c.style);
         ASSERT_EQ(backgroundError(*window), QString());
-        const QImage before = window->drawing.IntroBitmap.Image().copy();
+        const QImage before = window->introView->Picture().copy();
         c.spoil(c.file);
         const QString message = backgroundError(*window);
         EXPECT_TRUE(message.contains(dir.File(c.file))) << message.toStdString();
         if (c.keepsPicture) {
-            EXPECT_TRUE(window->drawing.IntroBitmap.Image() == before) << "the picture is unchanged";
+            EXPECT_TRUE(window->introView->Picture() == before) << "the picture is unchanged";
         }
     }
     // 29 lines are enough, and more are ignored.
@@ -399,11 +399,10 @@ TEST_F(DemoSnake, ARepaintOfTheIntroWipesTheSnakeButKeepsThePageText)
     window->drawing.DrawDemoSnake(window->introView->canvas());
     window->DemoTick();
     ASSERT_EQ(IntroPixel(23, 10), SnakeTileColor(1) | 0xFF000000u);
-    const QRgb textBox = window->introView->Picture().pixel(40, 230);
     window->introView->Repaint();
     EXPECT_EQ(IntroPixel(23, 10), TerrainTileColor(12) | 0xFF000000u) << "the head is gone";
     EXPECT_EQ(IntroPixel(14, 10), TerrainTileColor(12) | 0xFF000000u) << "its trail too";
-    EXPECT_EQ(window->introView->Picture().pixel(40, 230), textBox) << "the page text is drawn again";
+    EXPECT_EQ(window->introView->Picture().pixel(40, 230) | 0xFF000000u, TextBoxRgb) << "the page text is drawn again";
     window->DemoTick();
     EXPECT_EQ(IntroPixel(24, 10), SnakeTileColor(1) | 0xFF000000u) << "back at its next step";
 }

@@ -329,8 +329,7 @@ TEST(ScorePanelLabel, DrawsItsCaptionWhereAndAsAQtLabelDoes)
                 colors.setColor(QPalette::Window, QColor(0x17, 0xD9, 0x60));
                 panel->setPalette(colors);
             }
-            auto *label = new Label(&ours, QStringLiteral("0"), anchor, right ? 150 : 10, 29);
-            label->setFont(font);
+            auto *label = new Label(&ours, QStringLiteral("0"), font, anchor, right ? 150 : 10, 29);
             label->SetCaption(caption);
             label->SetFontColor(clRed);
             auto *qtLabel = new QLabel(&theirs);

@@ -231,6 +231,32 @@ TEST(Fonts, MissingWindowsFamiliesFallBackToAFixedFontOfTheSameHeight)
     EXPECT_TRUE(QFontInfo(panel).fixedPitch());
 }
 
+// A cell height asked for gets the largest pixel size whose cell fits it,
+// whether the sizes are tried on the font itself or on a font of the same
+// face made before at another size (as the panel's font is).
+TEST(Fonts, TheLargestSizeWhoseCellFitsIsChosenWithOrWithoutAFontOfTheSameFace)
+{
+    const QFont panel = MakeFont(QStringLiteral("Terminal"), -19, true);
+    const QFont regular = MakeFont(QStringLiteral("Terminal"), -19, false);
+    for (int height = 6; height <= 30; ++height) {
+        for (const QFont *sameFace : {static_cast<const QFont *>(nullptr), &panel, &regular}) {
+            for (const bool bold : {true, false}) {
+                SCOPED_TRACE(testing::Message() << height << " pixels, bold " << bold << ", face "
+                                                << (sameFace ? sameFace->bold() ? "bold" : "regular" : "none"));
+                const QFont font = MakeFont(QStringLiteral("Lucida Console"), height, bold,
+                                            sameFace && sameFace->bold() == bold ? sameFace : nullptr);
+                EXPECT_EQ(font.bold(), bold);
+                EXPECT_LE(QFontMetrics(font).height(), height);
+                QFont larger = font;
+                larger.setPixelSize(font.pixelSize() + 1);
+                if (font.pixelSize() < height) {
+                    EXPECT_GT(QFontMetrics(larger).height(), height) << "size " << font.pixelSize();
+                }
+            }
+        }
+    }
+}
+
 // Qt only reports key events; the game asks "is Escape down now" and drops
 // turn keys that were waiting when a turn was taken.
 TEST(Keyboard, KeyStateFollowsPressAndReleaseAndIgnoresAutoRepeatReleases)

@@ -25,7 +25,7 @@ TEST_F(IntroPage, ALongLastPageDrawsOnlyTheLinesThatCanShow)
             dir.WriteLines("instructions.txt", InstructionLines(fileLines));
             Game &g = MakeGame();
             screen.drawing.SetStyle(style);
-            screen.drawing.DrawIntroBackground();
+            screen.drawing.LoadIntroBackground();
             g.SetMode(4);
             Canvas &canvas = screen.introPicture.canvas();
             canvas.BrushColor = FromQColor(QColor(Marker));
@@ -66,7 +66,7 @@ TEST_F(IntroPage, AHugeLineIsDrawnOnlyAsFarAsThePictureReaches)
             dir.WriteLines("instructions.txt", lines);
             Game &g = MakeGame();
             screen.drawing.SetStyle(style);
-            screen.drawing.DrawIntroBackground();
+            screen.drawing.LoadIntroBackground();
             g.SetMode(1);
             RandSeed(11);
             screen.DrawPageText();

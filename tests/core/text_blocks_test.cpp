@@ -63,7 +63,7 @@ TEST_P(TextBlocks, AFullWidthLineEndsInsideItsCentredBlock)
     Drawing &drawing = screen.drawing;
     if (c.style == Style8Bits) {
         drawing.SetStyle(Style8Bits);
-        drawing.DrawIntroBackground();
+        drawing.LoadIntroBackground();
     }
     g.SetMode(c.mode);
     screen.DrawPageText();

@@ -10,15 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz.WriteInput("intro.txt", data, size);
     fuzz.WriteInput("intro8.txt", data, size);
     Drawing &drawing = fuzz.drawing();
-    // Every cell is read and drawn as ever, into a picture without pixels,
-    // under an empty page: copying pixels and drawing text would only slow
-    // the search.
-    drawing.IntroBitmap.SetSize(0, 0);
+    // Every cell is read and picked as ever.
     drawing.PageLines.clear();
     for (const uint8_t style : {StyleToons, Style8Bits}) {
         drawing.SetStyle(style);
         try {
-            drawing.DrawIntroBackground();
+            drawing.LoadIntroBackground();
         } catch (const PlatformError &) {
         }
     }

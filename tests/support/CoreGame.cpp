@@ -40,10 +40,9 @@ void OpenAsTheWindowDoes(Game &game, FakeScreen &screen)
     drawing.RetroSheet.LoadFromFile(AppDirFile(QStringLiteral("8bits.bmp")), RetroSheetSize);
     drawing.Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt")));
     drawing.PlayBitmap.SetSize(592, 400);
-    drawing.IntroBitmap.SetSize(576, 464);
     screen.introPicture.SetSize(576, 464);
     drawing.SetStyle(StyleToons);
-    drawing.DrawIntroBackground();
+    drawing.LoadIntroBackground();
     try {
         game.hallOfFame.OpenScores();
     } catch (const PlatformError &error) {

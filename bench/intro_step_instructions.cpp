@@ -1,0 +1,75 @@
+// The intro's step, for counting its instructions under callgrind: the real
+// window on the offscreen platform, in the drawing style asked for, some
+// steps to warm up, then the measured steps (the demo snake's move, the
+// page's colours in the 8 bits style, the page changes every hundred steps
+// and the paint that shows them), all run inside MeasuredIntroSteps so that
+// callgrind can collect that function alone. Prints the pixels painted on
+// the intro a step, what an X server without shared memory receives.
+// bench/intro_step_instructions.sh runs it and divides.
+// Run: build/bench/intro_step_instructions [toons|8bits] [steps]
+#include "bench/BenchGame.h"
+#include "app/Application.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr int WarmUpSteps = 50;
+
+// The pixels of every paint event the intro box receives.
+class PaintedPixels final : public QObject {
+public:
+    long long pixels = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect &area : static_cast<QPaintEvent *>(event)->region())
+                pixels += static_cast<long long>(area.width()) * area.height();
+        }
+        return false;
+    }
+};
+
+void runSteps(MainWindow &window, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        window.onTimer();
+        QCoreApplication::processEvents();
+    }
+}
+} // namespace
+
+// Kept out of line and named so that callgrind's --toggle-collect finds it.
+extern "C" __attribute__((noinline)) void MeasuredIntroSteps(MainWindow &window, int steps)
+{
+    runSteps(window, steps);
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application application(argc, argv);
+    const bool retro = argc > 1 && std::strcmp(argv[1], "8bits") == 0;
+    const int steps = argc > 2 ? std::atoi(argv[2]) : 500;
+
+    BenchSystem desk;
+    UseBenchDesktop(&desk);
+    MainWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    if (retro)
+        window.on8BitsStyle();
+    QCoreApplication::processEvents();
+    runSteps(window, WarmUpSteps);
+
+    PaintedPixels painted;
+    window.introView->installEventFilter(&painted);
+    MeasuredIntroSteps(window, steps);
+    std::printf("%s, %d steps, %.0f pixels painted a step\n", retro ? "8 bits" : "Toons", steps,
+                static_cast<double>(painted.pixels) / steps);
+    return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "platform/Colors.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// A piece of intro page text: the part of the title or of a line that
+// shows, where it is written and the box drawn under it (its advance by the
+// font's height).
+struct PageText {
+    QString text;
+    QPoint at;
+    QRect box;
+};
+
+// The text of the 8 bits intro page, kept in white so that it can take new
+// colours without being drawn again: the page's colours are made of full
+// channels (red, lime, yellow, aqua, white), and text drawn on black in one
+// of them is the white text with only that colour's channels kept. A page
+// whose ink leaves a box (where it would fall on another piece's pixels) is
+// not kept.
+class PageInk {
+public:
+    // True when the ink kept is that of this page.
+    bool IsFor(const QString &title, const QStringList &lines, uint8_t mode) const;
+    // Draws each text in white with the font `useFont` gives a canvas, and
+    // keeps its ink for the page named by title, lines and mode. False when
+    // the page cannot be kept.
+    bool Make(const QString &title, const QStringList &lines, uint8_t mode, const std::vector<PageText> &texts,
+              const std::function<void(Canvas &)> &useFont);
+    bool Usable() const { return usable_; }
+    // Writes the ink of text i in colors[i]. With `all` false, only the texts
+    // whose colour changed since they were last written: the canvas must
+    // then still show them as they were left.
+    void Show(Canvas &canvas, const std::vector<Color> &colors, bool all);
+    void Clear();
+
+private:
+    struct Piece {
+        QPoint at;              // where the ink's rectangle goes
+        QImage white;           // the ink's rectangle, in white; null: no ink
+        std::optional<Color> shown;
+    };
+
+    QString title_;
+    QStringList lines_;
+    uint8_t mode_ = 0;
+    bool made_ = false;
+    bool usable_ = false;
+    std::vector<Piece> pieces_;
+};
+
+// True when every channel of the colour is either full or empty.
+bool HasFullChannels(Color color);

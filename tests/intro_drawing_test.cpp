@@ -1,0 +1,191 @@
+// What drawing the intro costs, through the window: the page drawn once
+// before the first paint, the 8 bits page taking its new colours without
+// being drawn again, and pictures copied to the screen without waking Qt's
+// thread pool. Each cheaper way must show exactly what the plain way shows.
+#include "support/Fixture.h"
+
+#include "platform/Random.h"
+#include "render/Drawing.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPaintEvent>
+#include <QRegion>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QRect ToonsPageBox(32, 224, 528, 216);
+const QRect RetroPageBox(32, 256, 528, 216);
+
+// The parts of a widget painted, as its paint events asked.
+class PaintedRegion final : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+// The 8 bits page as it was always drawn: the box in black, then the title
+// and each line that shows, each text on its own box in a colour drawn at
+// random, the title's first.
+void drawRetroPageTheSlowWay(Canvas &canvas, const Drawing &drawing, uint8_t mode)
+{
+    canvas.SetFont(QStringLiteral("Lucida Console"), 16, true);
+    canvas.BrushColor = clBlack;
+    canvas.FontColor = RandomColor();
+    canvas.FillRect(RetroPageBox);
+    if (!drawing.PageTitle.isEmpty())
+        canvas.TextOut(288 - canvas.TextWidth(drawing.PageTitle) / 2, 256, drawing.PageTitle);
+    const int blank = canvas.TextWidth(QStringLiteral(" "));
+    const int left = 288 - blank * (mode == 0 ? 26 : 40) / 2;
+    int y = 288;
+    for (const QString &line : drawing.PageLines) {
+        if (y >= 464)
+            break;
+        canvas.FontColor = RandomColor();
+        canvas.TextOut(left, y, VisiblePart(line, left, blank));
+        y += 16;
+    }
+}
+
+// Threads of Qt's pool in this process (each test runs in a process of its
+// own under CTest): a pooled thread is named so by Qt.
+int pooledThreads()
+{
+    int count = 0;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled"))
+            ++count;
+    }
+    return count;
+}
+} // namespace
+
+class IntroDrawing : public WindowTest {
+protected:
+    QImage IntroPicture() const { return window->introView->Picture().copy(); }
+    // The whole intro as one full paint draws it, on a picture of its own.
+    QImage FullPaint(uint8_t mode)
+    {
+        Bitmap picture;
+        picture.SetSize(576, 464);
+        window->drawing.PaintIntro(picture.canvas(), mode);
+        return picture.Image().copy();
+    }
+};
+
+// Start-up draws nothing into the hidden intro box's page (the scores and
+// the page filled in are drawn by the first paint, once), and that first
+// paint shows the complete intro: background and page, as a full paint of
+// the intro draws them.
+TEST_F(IntroDrawing, StartUpDrawsThePageOnlyInTheFirstPaintAndThatPaintIsComplete)
+{
+    window = std::make_unique<MainWindow>();
+    const QRegion drawnWhileHidden = window->introView->canvas().TakeChangedArea();
+    EXPECT_FALSE(drawnWhileHidden.intersects(ToonsPageBox)) << "the page is drawn before it can show";
+
+    PaintedRegion painted;
+    window->introView->installEventFilter(&painted);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(painted.painted.contains(window->introView->rect())) << "the first paint covers the whole intro";
+    const QImage shown = IntroPicture();
+    EXPECT_TRUE(shown == FullPaint(0)) << "the first frame is the complete intro";
+    EXPECT_EQ(shown.pixel(40, 230) | 0xFF000000u, qRgb(0xE4, 0xC0, 0x68)) << "the page's box";
+    EXPECT_TRUE(errors.empty());
+}
+
+// Many steps of the 8 bits intro (page changes and style switches among
+// them) leave the page exactly as drawing it the plain way with the same
+// colours leaves it.
+TEST_F(IntroDrawing, The8BitsPageTakesItsColoursAsDrawingItAgainWould)
+{
+    MakeWindow();
+    QCoreApplication::processEvents();
+    window->on8BitsStyle();
+    auto steps = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            window->onTimer();
+            if (i % 7 == 0)
+                QCoreApplication::processEvents();
+        }
+    };
+    auto checkPage = [&](uint32_t seed) {
+        SCOPED_TRACE(window->game.Mode);
+        RandSeed(seed);
+        window->DrawPageText();
+        Bitmap expected;
+        expected.SetSize(576, 464);
+        expected.canvas().Draw(0, 0, window->introView->Picture());
+        RandSeed(seed);
+        drawRetroPageTheSlowWay(expected.canvas(), window->drawing, window->game.Mode);
+        EXPECT_TRUE(IntroPicture() == expected.Image()) << "seed " << seed;
+    };
+    steps(37);
+    checkPage(1);
+    steps(80); // into the first instructions page
+    ASSERT_EQ(window->game.Mode, 1);
+    checkPage(2);
+    window->onToonsStyle();
+    steps(5);
+    window->on8BitsStyle();
+    steps(5);
+    checkPage(3);
+    steps(300); // round the pages, back to the hall of fame
+    checkPage(4);
+    EXPECT_TRUE(errors.empty());
+}
+
+// An 8 bits step gives the page's text its new colours and nothing else:
+// the empty row under the title and the box's margins are not sent to the
+// screen again.
+TEST_F(IntroDrawing, An8BitsStepRepaintsTheTextNotThePageBox)
+{
+    MakeWindow();
+    window->on8BitsStyle();
+    QCoreApplication::processEvents();
+    window->onTimer();
+    QCoreApplication::processEvents();
+
+    PaintedRegion painted;
+    window->introView->installEventFilter(&painted);
+    for (int i = 0; i < 10; ++i) {
+        window->onTimer();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(painted.painted.intersects(RetroPageBox)) << "the text takes new colours";
+    const QRect rowUnderTitle(32, 272, 528, 16);
+    const QRect leftMargin(32, 256, 8, 208);
+    EXPECT_FALSE(painted.painted.intersects(rowUnderTitle));
+    EXPECT_FALSE(painted.painted.intersects(leftMargin));
+}
+
+// Showing the intro, its steps in both styles and a style switch copy
+// pictures in pieces too small for Qt's painter to hand to its thread
+// pool: no pooled thread is started to wake ten times a second.
+TEST_F(IntroDrawing, TheIntroStartsNoPooledThread)
+{
+    const int before = pooledThreads();
+    MakeWindow();
+    QCoreApplication::processEvents();
+    // Up the right side and along the top: a column of the demo snake.
+    for (int i = 0; i < 40; ++i) {
+        window->onTimer();
+        QCoreApplication::processEvents();
+    }
+    window->on8BitsStyle();
+    for (int i = 0; i < 40; ++i) {
+        window->onTimer();
+        QCoreApplication::processEvents();
+    }
+    window->onToonsStyle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pooledThreads(), before);
+}

@@ -38,6 +38,9 @@ void runSteps(MainWindow &window, int steps)
 {
     for (int i = 0; i < steps; ++i) {
         window.onTimer();
+        // The steps are the benchmark's own: the game's timer, which the
+        // page changes start again, must not add its own under callgrind.
+        window.timer.SetEnabled(false);
         QCoreApplication::processEvents();
     }
 }

@@ -20,6 +20,9 @@ class Canvas {
 public:
     explicit Canvas(QImage &target);
 
+    // The whole picture drawn on.
+    QRect Rect() const { return target_.rect(); }
+
     Color BrushColor = clWhite;
     Color FontColor = clBlack;
     // Fonts are worked out once and shared; a canvas that never sets one
@@ -35,10 +38,11 @@ public:
     void CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect);
     // Drawing a canvas's own picture onto it changes nothing.
     void Draw(int x, int y, const QImage &picture);
-    // Opaque copy of a 32-bit picture with its top-left corner at `to`,
-    // keeping only the colour channels set in `channels` (0x00RRGGBB as Qt
-    // orders them): white text with channels 0xFF0000 comes out red.
-    void CopyChannels(const QPoint &to, const QImage &source, QRgb channels);
+    // The pixels of a 32-bit picture of ink on black, its top-left corner at
+    // `to`, with only the colour channels set in `channels` kept (0x00RRGGBB
+    // as Qt orders them): white ink with channels 0xFF0000 comes out red.
+    // Where the picture is black the canvas keeps its pixel.
+    void CopyInk(const QPoint &to, const QImage &ink, QRgb channels);
     // Text on a solid box of the brush colour, its top-left corner at (x, y).
     void TextOut(int x, int y, const QString &text);
     int TextWidth(const QString &text) const;

@@ -189,14 +189,15 @@ void Drawing::draw8BitsPage(Canvas &intro, uint8_t mode, const std::vector<Color
     usePageFont(intro);
     std::vector<PageText> texts = pageTexts(intro, mode);
     measureBoxes(intro, texts);
+    const QRect pageBox(TextBoxLeft, pageTop(Style), TextBoxWidth, TextBoxHeight);
     if (!pageInk_.IsFor(PageTitle, PageLines, mode))
-        pageInk_.Make(PageTitle, PageLines, mode, texts, usePageFont);
+        pageInk_.Make(PageTitle, PageLines, mode, texts, usePageFont, pageBox, intro.Rect());
     if (!allFull || !pageInk_.Usable()) {
         drawPageSlowly(intro, mode, colors);
         return;
     }
     intro.BrushColor = clBlack;
-    intro.FillRect(QRect(TextBoxLeft, pageTop(Style), TextBoxWidth, TextBoxHeight));
+    intro.FillRect(pageBox);
     for (const PageText &text : texts)
         intro.FillRect(text.box);
     pageInk_.Show(intro, colors, true);

@@ -26,29 +26,34 @@ struct PageText {
 // The text of the 8 bits intro page, kept in white so that it can take new
 // colours without being drawn again: the page's colours are made of full
 // channels (red, lime, yellow, aqua, white), and text drawn on black in one
-// of them is the white text with only that colour's channels kept. A page
-// whose ink leaves a box (where it would fall on another piece's pixels) is
-// not kept.
+// of them is the white text with only that colour's channels kept.
+//
+// The page is drawn as a black box, then each text in turn on a black box
+// of its own; a glyph may reach out of its box (an accent above a capital),
+// and a later text's box wipes what reached into it. Each text keeps the
+// ink that stays on the page, its pixels only. A page where ink would fall
+// on other ink or outside the black boxes is not kept.
 class PageInk {
 public:
     // True when the ink kept is that of this page.
     bool IsFor(const QString &title, const QStringList &lines, uint8_t mode) const;
     // Draws each text in white with the font `useFont` gives a canvas, and
-    // keeps its ink for the page named by title, lines and mode. False when
-    // the page cannot be kept.
+    // keeps its ink for the page named by title, lines and mode; `pageBox`
+    // is the page's black box, `picture` the rectangle of the picture the
+    // page is drawn on. False when the page cannot be kept.
     bool Make(const QString &title, const QStringList &lines, uint8_t mode, const std::vector<PageText> &texts,
-              const std::function<void(Canvas &)> &useFont);
+              const std::function<void(Canvas &)> &useFont, const QRect &pageBox, const QRect &picture);
     bool Usable() const { return usable_; }
-    // Writes the ink of text i in colors[i]. With `all` false, only the texts
-    // whose colour changed since they were last written: the canvas must
-    // then still show them as they were left.
+    // Writes the ink of text i in colors[i] over the black boxes. With `all`
+    // false, only the texts whose colour changed since they were last
+    // written: the canvas must then still show them as they were left.
     void Show(Canvas &canvas, const std::vector<Color> &colors, bool all);
     void Clear();
 
 private:
     struct Piece {
-        QPoint at;              // where the ink's rectangle goes
-        QImage white;           // the ink's rectangle, in white; null: no ink
+        QPoint at;    // where the ink's rectangle goes
+        QImage white; // the ink's rectangle in white, black where it has none; null: no ink
         std::optional<Color> shown;
     };
 

@@ -102,11 +102,15 @@ TEST_F(IntroDrawing, StartUpDrawsThePageOnlyInTheFirstPaintAndThatPaintIsComplet
     EXPECT_TRUE(errors.empty());
 }
 
-// Many steps of the 8 bits intro (page changes and style switches among
-// them) leave the page exactly as drawing it the plain way with the same
-// colours leaves it.
+// Many steps of the 8 bits intro, over every page of the instructions
+// shipped with the game (accented capitals reach above their line) and
+// style switches, leave the page exactly as drawing it the plain way with
+// the same colours leaves it.
 TEST_F(IntroDrawing, The8BitsPageTakesItsColoursAsDrawingItAgainWould)
 {
+    QFile shipped(QStringLiteral(NAGIX_DATA_DIR "/instructions.txt"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    dir.Write(QStringLiteral("instructions.txt"), shipped.readAll());
     MakeWindow();
     QCoreApplication::processEvents();
     window->on8BitsStyle();
@@ -118,7 +122,7 @@ TEST_F(IntroDrawing, The8BitsPageTakesItsColoursAsDrawingItAgainWould)
         }
     };
     auto checkPage = [&](uint32_t seed) {
-        SCOPED_TRACE(window->game.Mode);
+        SCOPED_TRACE(testing::Message() << "page " << int(window->game.Mode) << ", seed " << seed);
         RandSeed(seed);
         window->DrawPageText();
         Bitmap expected;
@@ -126,20 +130,23 @@ TEST_F(IntroDrawing, The8BitsPageTakesItsColoursAsDrawingItAgainWould)
         expected.canvas().Draw(0, 0, window->introView->Picture());
         RandSeed(seed);
         drawRetroPageTheSlowWay(expected.canvas(), window->drawing, window->game.Mode);
-        EXPECT_TRUE(IntroPicture() == expected.Image()) << "seed " << seed;
+        EXPECT_TRUE(IntroPicture() == expected.Image());
     };
     steps(37);
     checkPage(1);
-    steps(80); // into the first instructions page
-    ASSERT_EQ(window->game.Mode, 1);
-    checkPage(2);
-    window->onToonsStyle();
-    steps(5);
-    window->on8BitsStyle();
-    steps(5);
-    checkPage(3);
-    steps(300); // round the pages, back to the hall of fame
-    checkPage(4);
+    for (uint8_t page = 1; page <= 4; ++page) {
+        steps(100);
+        ASSERT_EQ(window->game.Mode, page);
+        checkPage(page + 1);
+        checkPage(page + 11);
+        if (page == 2) {
+            window->onToonsStyle();
+            steps(3);
+            window->on8BitsStyle();
+            steps(3);
+            checkPage(page + 21);
+        }
+    }
     EXPECT_TRUE(errors.empty());
 }
 

@@ -199,8 +199,10 @@ void Drawing::draw8BitsPage(Canvas &intro, uint8_t mode, const std::vector<Color
     }
     intro.BrushColor = clBlack;
     intro.FillRect(pageBox);
-    for (const PageText &text : texts)
-        intro.FillRect(text.box);
+    for (const PageText &text : texts) {
+        if (!pageBox.contains(text.box))
+            intro.FillRect(text.box);
+    }
     pageInk_.Show(intro, colors, true);
     pageCanvas_ = &intro;
     pageVersion_ = intro.Version();

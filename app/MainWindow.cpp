@@ -99,7 +99,7 @@ void MainWindow::applyZoom(const Zoom &zoom)
 
 void MainWindow::toggleFullScreen()
 {
-    if (isFullScreen())
+    if (fullScreen_)
         leaveFullScreen();
     else
         enterFullScreen();
@@ -109,8 +109,9 @@ void MainWindow::toggleFullScreen()
 // fullscreen to a window that cannot be resized.
 void MainWindow::enterFullScreen()
 {
-    if (isFullScreen())
+    if (fullScreen_)
         return;
+    fullScreen_ = true;
     windowedGeometry_ = geometry();
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(stage)}) {
@@ -123,8 +124,9 @@ void MainWindow::enterFullScreen()
 
 void MainWindow::leaveFullScreen()
 {
-    if (!isFullScreen())
+    if (!fullScreen_)
         return;
+    fullScreen_ = false;
     showNormal();
     fitWindowToScreen();
     setGeometry(windowedGeometry_);
@@ -136,7 +138,7 @@ void MainWindow::leaveFullScreen()
 // pad press of the game.
 void MainWindow::hidePointerInGame()
 {
-    if (isFullScreen() && game.Mode == ModePlay)
+    if (fullScreen_ && game.Mode == ModePlay)
         stage->setCursor(Qt::BlankCursor);
 }
 
@@ -374,13 +376,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
                 gamepads.Start();
                 // The window manager's frame is known now.
-                if (!isFullScreen())
+                if (!fullScreen_)
                     fitWindowToScreen();
             },
             Qt::QueuedConnection);
     }
     // Moved to another screen, the window fits that one.
-    if (watched == this && event->type() == QEvent::ScreenChangeInternal && isVisible() && !isFullScreen())
+    if (watched == this && event->type() == QEvent::ScreenChangeInternal && isVisible() && !fullScreen_)
         fitWindowToScreen();
     if (watched->isWindowType() && watched == static_cast<QObject *>(windowHandle())) {
         if (event->type() == QEvent::KeyPress) {

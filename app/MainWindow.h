@@ -135,6 +135,9 @@ private:
     bool closed_ = false;
     bool iconDue_ = true;
     bool inTimerEvent_ = false;
+    // Fullscreen as the player asked it: the window system's own state
+    // comes later, and may pass through others on the way.
+    bool fullScreen_ = false;
     QRect windowedGeometry_; // given back when fullscreen ends
     std::optional<QString> heldClock_; // the clock's new value waits for the step's repaint
 };

@@ -88,8 +88,7 @@ public:
     void closeQuery(bool &canClose);
 
     // Widgets, owned by their Qt parents.
-    Stage *stage = nullptr;    // the central widget: the client area's place
-    QWidget *client = nullptr; // the client area of 627 x 499, on the stage
+    Stage *stage = nullptr; // the central widget: the client area of 627 x 499, or scaled
     PaintBox *fieldView = nullptr;
     Panel *scorePanel = nullptr;
     Panel *introPanel = nullptr;
@@ -129,6 +128,8 @@ private:
     void releaseClock();
     void startFromIntro();
     bool programInFront() const;
+    // The window system's window of this one (keys and the mouse reach it first).
+    bool isOwnWindow(const QObject *watched) const;
 
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;

@@ -4,6 +4,7 @@
 #include "app/AskName.h"
 #include "app/Sound.h"
 #include "platform/AppDir.h"
+#include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/Random.h"
 #include "platform/SharedFont.h"
@@ -36,6 +37,17 @@ int ArrowKeyOf(PadPress direction)
     case PadPress::Right: return VK_RIGHT;
     default: return VK_DOWN;
     }
+}
+
+// The window goes without its icon when the picture cannot be read.
+QIcon gameIcon()
+{
+    QPixmap picture;
+    try {
+        picture.loadFromData(ReadDataFile(AppDirFile(QStringLiteral("nagix.png")), MaxPictureFileBytes), "PNG");
+    } catch (const PlatformError &) {
+    }
+    return QIcon(picture);
 }
 
 const QFont &panelFont()
@@ -375,7 +387,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
+                setWindowIcon(gameIcon());
                 gamepads.Start();
                 // The window manager's frame is known now.
                 if (!fullScreen_)

@@ -18,7 +18,7 @@ metainfo)
                 '<category>Game</category>' '<category>ArcadeGame</category>' \
                 '<content_rating type="oars-1.1"' 'screenshots/playing-toons.png</image>' \
                 'screenshots/playing-8bits.png</image>' '<control>gamepad</control>' '--fullscreen'; do
-    grep -qF "$needed" "$file" || fail "the metainfo lacks $needed"
+    grep -qF -- "$needed" "$file" || fail "the metainfo lacks $needed"
   done
   ;;
 manpage)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Application.h"
 #include "app/Controls.h"
 #include "app/Gamepad.h"
 #include "app/Stage.h"
@@ -29,7 +30,7 @@ public:
     Keyboard keyboard;
     Game game{*this};
     // Declared after the game: it goes first, with the presses still queued.
-    Gamepads gamepads{[this](PadPress press, uint32_t stamp) { padPressed(press, stamp); }};
+    Gamepads gamepads{[this](PadPress press, uint32_t stamp) { CallFromQt([&] { padPressed(press, stamp); }); }};
 
     // ---- Commands ----
     void onTimer();
@@ -88,8 +89,7 @@ public:
     void closeQuery(bool &canClose);
 
     // Widgets, owned by their Qt parents.
-    Stage *stage = nullptr;    // the central widget: the client area's place
-    QWidget *client = nullptr; // the client area of 627 x 499, on the stage
+    Stage *stage = nullptr; // the central widget: the client area of 627 x 499, or scaled
     PaintBox *fieldView = nullptr;
     Panel *scorePanel = nullptr;
     Panel *introPanel = nullptr;
@@ -126,15 +126,21 @@ private:
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
     Label *valueLabel(int rightEdge);
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
+    class InsideTick;
     void releaseClock();
     void startFromIntro();
     bool programInFront() const;
+    // The window system's window of this one (keys and the mouse reach it first).
+    bool isOwnWindow(const QObject *watched) const;
 
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;
     bool closed_ = false;
     bool iconDue_ = true;
     bool inTimerEvent_ = false;
+    // Fullscreen as the player asked it: the window system's own state
+    // comes later, and may pass through others on the way.
+    bool fullScreen_ = false;
     QRect windowedGeometry_; // given back when fullscreen ends
     std::optional<QString> heldClock_; // the clock's new value waits for the step's repaint
 };

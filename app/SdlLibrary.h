@@ -23,6 +23,11 @@ struct SdlFunctions {
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
     decltype(&SDL_LockAudioDevice) LockAudioDevice;
     decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
+    decltype(&SDL_NewAudioStream) NewAudioStream;
+    decltype(&SDL_AudioStreamPut) AudioStreamPut;
+    decltype(&SDL_AudioStreamFlush) AudioStreamFlush;
+    decltype(&SDL_AudioStreamGet) AudioStreamGet;
+    decltype(&SDL_FreeAudioStream) FreeAudioStream;
 
     decltype(&SDL_GameControllerEventState) GameControllerEventState;
     decltype(&SDL_JoystickEventState) JoystickEventState;

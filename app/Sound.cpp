@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,11 @@
 namespace {
 // A wave file of the longest effect at the richest format is far smaller.
 constexpr qint64 MaxWaveFileBytes = 16 * 1024 * 1024;
+
+struct StreamDeleter {
+    const SdlFunctions *sdl;
+    void operator()(SDL_AudioStream *stream) const { sdl->FreeAudioStream(stream); }
+};
 
 struct WaveDeleter {
     const SdlFunctions *sdl;
@@ -359,7 +365,31 @@ std::vector<uint8_t> ConvertForDevice(const WaveSound &sound, const AudioFormat 
     const SdlFunctions *sdl = Sdl();
     if (!sdl)
         return {};
-    return converted(*sdl, {}, sound.format, sound.samples.data(), sound.samples.size(), device);
+    // SDL's stream converts piece by piece, where a whole conversion at once
+    // would work in a buffer sixteen times the sound (0.74 MB for "power").
+    // Fed in pieces smaller than its own staging buffer it gives the same
+    // samples, to the byte, as the whole conversion.
+    constexpr std::size_t PieceBytes = 512;
+    const std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
+        sdl->NewAudioStream(sound.format.format, static_cast<Uint8>(sound.format.channels), sound.format.frequency,
+                            device.format, static_cast<Uint8>(device.channels), device.frequency),
+        StreamDeleter{sdl});
+    if (!stream)
+        throw PlatformError(std::string("SDL ne peut pas convertir ce son (") + sdl->GetError() + ").");
+    const double ratio = static_cast<double>(device.frequency) * device.FrameBytes()
+                         / (static_cast<double>(sound.format.frequency) * sound.format.FrameBytes());
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<std::size_t>(static_cast<double>(sound.samples.size()) * ratio) + 64);
+    std::array<uint8_t, 4096> piece{};
+    for (std::size_t at = 0; at < sound.samples.size(); at += PieceBytes) {
+        const std::size_t bytes = std::min(PieceBytes, sound.samples.size() - at);
+        sdl->AudioStreamPut(stream.get(), sound.samples.data() + at, static_cast<int>(bytes));
+        if (at + bytes == sound.samples.size())
+            sdl->AudioStreamFlush(stream.get());
+        for (int got; (got = sdl->AudioStreamGet(stream.get(), piece.data(), static_cast<int>(piece.size()))) > 0;)
+            out.insert(out.end(), piece.begin(), piece.begin() + got);
+    }
+    return out;
 }
 
 SoundDeviceState SoundDeviceForTests()

@@ -281,6 +281,46 @@ TEST(SoundEffects, WavesKeepTheirOwnRateAndChannelsWithinTheirBounds)
 }
 
 namespace {
+// The file's samples converted for `device` at once, as SDL converts a
+// whole sound.
+std::vector<uint8_t> convertedWhole(const QString &path, const AudioFormat &device)
+{
+    SDL_AudioSpec spec{};
+    Uint8 *samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.toLocal8Bit().constData(), &spec, &samples, &length))
+        return {};
+    SDL_AudioCVT convert{};
+    SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, device.format,
+                      static_cast<Uint8>(device.channels), device.frequency);
+    std::vector<uint8_t> out(static_cast<std::size_t>(length) * convert.len_mult);
+    std::copy(samples, samples + length, out.begin());
+    SDL_FreeWAV(samples);
+    convert.buf = out.data();
+    convert.len = static_cast<int>(length);
+    SDL_ConvertAudio(&convert);
+    out.resize(static_cast<std::size_t>(convert.len_cvt));
+    return out;
+}
+} // namespace
+
+// Kept small and converted as it starts, every effect still reaches the
+// device as the same samples, to the byte, as the whole file converted at
+// once: nothing heard changes, not its last note either.
+TEST(SoundEffects, EachEffectReachesTheDeviceAsTheWholeFileConverted)
+{
+    const AudioFormat device;
+    for (const char *name : {"move.wav", "eat.wav", "power.wav", "ohno.wav", "applause.wav"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> whole = convertedWhole(shipped(name), device);
+        ASSERT_FALSE(whole.empty());
+        const std::vector<uint8_t> played = ConvertForDevice(LoadWave(shipped(name), device), device);
+        EXPECT_EQ(played.size(), whole.size());
+        EXPECT_TRUE(played == whole);
+    }
+}
+
+namespace {
 // Everything written on the standard error while `action` runs.
 QString standardErrorOf(const std::function<void()> &action)
 {

@@ -921,3 +921,39 @@ TEST_F(HallOfFameGameOver, ARecordMadeWhileAStoppedCopyHoldsTheFolderIsSavedWhen
     EXPECT_EQ(errors.size(), 2u) << "nothing more is said";
     EXPECT_FALSE(f.hallOfFame.HasPending());
 }
+
+// Root run with another user's home (sudo -E, su -m) on an account with no
+// ~/.local yet: nothing is made in that home, one box says so, the shipped
+// table shows, and a record says that it cannot be kept.
+TEST_F(HallOfFameGameOver, RunWithAnotherUsersHomeTheGameMakesNothingThere)
+{
+    QTemporaryDir home;
+    if (!GiveToAnotherUser(home.path()))
+        GTEST_SKIP() << "only root can give a folder to another user";
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    // A game installed for everyone: its folder is not the player's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0777), 0);
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldHome = qgetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    const std::vector<QString> startErrors = errors;
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    RunOutOfTime();
+    qputenv("XDG_DATA_HOME", oldXdg);
+    qputenv("HOME", oldHome);
+    ::chmod(QFile::encodeName(dir.Path()).constData(), 0700);
+
+    ASSERT_EQ(startErrors.size(), 1u) << "said once";
+    EXPECT_TRUE(startErrors[0].contains("appartient à un autre utilisateur")) << startErrors[0].toStdString();
+    EXPECT_TRUE(startErrors[0].contains(home.path() + "/")) << startErrors[0].toStdString();
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing is made in the other user's home";
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Nagix............50000") << "the shipped table shows";
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[1].contains("ne peut pas être gardé")) << errors[1].toStdString();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable()))) << "saving nothing";
+}

@@ -4,9 +4,9 @@
 #include "halloffame/ScoresStore.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "support/CoreFixture.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -50,26 +50,13 @@ QString errorOf(const std::function<void()> &action)
 
 const QByteArray ShippedTable = "Nagix=50000\r\nNagix=40000\r\n";
 
-constexpr uid_t Player = 65534; // "nobody": a user who is not root
-
-// Gives `folder` and everything in it to Player, when the tests run as root.
-void giveToAnotherUser(const QString &folder)
-{
-    if (::geteuid() != 0)
-        return;
-    QDirIterator files(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext())
-        (void)!::lchown(QFile::encodeName(files.next()).constData(), Player, Player);
-    (void)!::lchown(QFile::encodeName(folder).constData(), Player, Player);
-}
-
-// Runs `test` in a child process as Player when the tests run as root (who
-// may write anywhere), with `folder` and everything in it given to Player;
-// the child's exit status, 0 for success.
+// Runs `test` in a child process as AnotherUser when the tests run as root
+// (who may write anywhere), with `folder` and everything in it given to that
+// user; the child's exit status, 0 for success.
 int AsAnotherPlayer(const QString &folder, const std::function<int()> &test)
 {
-    giveToAnotherUser(folder);
+    constexpr uid_t Player = AnotherUser;
+    GiveToAnotherUser(folder);
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 && (::setresgid(Player, Player, Player) != 0 || ::setresuid(Player, Player, Player) != 0))
@@ -219,10 +206,9 @@ TEST_F(ScoresLocation, StartUpNeverWaitsForAnotherCopy)
 // message says so and what the game does, and the shipped table shows.
 TEST_F(ScoresLocation, NothingIsMadeInAFolderOfAnotherUser)
 {
-    if (::geteuid() != 0)
+    if (!GiveToAnotherUser(home))
         GTEST_SKIP() << "only root can give a folder to another user";
     ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0); // not the player's own
-    giveToAnotherUser(home);
     ScoresStore store;
     const QString opening = errorOf([&] { store.Open(gameDir, QString(), home); });
     EXPECT_TRUE(opening.contains(home + "/")) << opening.toStdString();

@@ -2,6 +2,7 @@
 
 #include "game/Keys.h"
 #include "game/Scoring.h"
+#include "platform/FileName.h"
 #include "platform/System.h"
 
 namespace {
@@ -144,7 +145,7 @@ void Game::GameOverSequence()
                                                      "autre copie de Nagix y a enregistré de meilleurs scores pendant "
                                                      "que le nom était tapé.")
                                           .arg(GetPoints(player))
-                                          .arg(hallOfFame.FilePath())
+                                          .arg(ShownFileName(hallOfFame.FilePath()))
                                           .toStdString()));
     };
     // Each player's record is offered and saved on its own: a save that

@@ -2,6 +2,7 @@
 
 #include "halloffame/ScoreTable.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/System.h"
 
 #include <QFileInfo>
@@ -79,7 +80,7 @@ void HallOfFame::LoadScores()
     const std::vector<std::string> damaged = readTable(lines, Table);
     if (damaged.empty())
         return;
-    std::string message = "Le fichier " + FilePath().toStdString() + " est abîmé : ";
+    std::string message = "Le fichier " + ShownFileName(FilePath()).toStdString() + " est abîmé : ";
     for (std::size_t i = 0; i < damaged.size(); ++i)
         message += (i > 0 ? " ; " : "") + damaged[i];
     throw ScoresDamaged(message + ". Les entrées lisibles sont gardées, les autres restent vides jusqu'au prochain record.");
@@ -103,7 +104,7 @@ void HallOfFame::waitsForTheFolder()
     ReportError(PlatformError(QStringLiteral("Le dossier %1 est occupé par une autre copie de Nagix (peut-être "
                                              "arrêtée) : le tableau des scores affiché y sera enregistré dès que le "
                                              "dossier sera libre, au plus tard à la fermeture du jeu.")
-                                  .arg(QFileInfo(FilePath()).path() + QLatin1Char('/'))
+                                  .arg(ShownFileName(QFileInfo(FilePath()).path() + QLatin1Char('/')))
                                   .toStdString()));
 }
 
@@ -184,7 +185,7 @@ void HallOfFame::SaveBeforeQuitting()
     ReportError(PlatformError(QStringLiteral("Le dossier %1 est resté occupé par une autre copie de Nagix : les "
                                              "derniers changements du tableau des scores n'ont pas pu y être "
                                              "enregistrés avant la fermeture.")
-                                  .arg(QFileInfo(FilePath()).path() + QLatin1Char('/'))
+                                  .arg(ShownFileName(QFileInfo(FilePath()).path() + QLatin1Char('/')))
                                   .toStdString()));
 }
 

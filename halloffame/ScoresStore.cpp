@@ -3,10 +3,10 @@
 #include "halloffame/ScoreTable.h"
 #include "platform/AppDir.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 const QString ScoresFileName = QStringLiteral("scores.txt");
@@ -75,7 +75,9 @@ void ScoresStore::Open(const QString &gameDir, const QString &xdgDataHome, const
 
 void ScoresStore::Open()
 {
-    Open(AppDir(), QFile::decodeName(qgetenv("XDG_DATA_HOME")), QDir::homePath());
+    const QByteArray home = qgetenv("HOME");
+    Open(AppDir(), FileNameFromBytes(qgetenv("XDG_DATA_HOME")),
+         home.isEmpty() ? QDir::homePath() : FileNameFromBytes(home));
 }
 
 QString ScoresStore::FilePath() const
@@ -119,9 +121,10 @@ ScoresStore::TryChange(const std::function<QStringList(const QStringList &curren
         // Never destroyed: the unreadable file is kept for the player, one
         // copy, replacing the one an earlier time put aside.
         folder_->PutAside(ScoresFileName, DamagedFileName);
-        ReportError(PlatformError(QStringLiteral("%1 Il a été mis de côté sous le nom %2 ; un nouveau tableau des "
-                                                 "scores prend sa place.")
-                                      .arg(QString::fromStdString(error.what()), folder_->Path() + DamagedFileName)
+        ReportError(PlatformError(ShownFileName(QStringLiteral("%1 Il a été mis de côté sous le nom %2 ; un nouveau "
+                                                               "tableau des scores prend sa place.")
+                                                    .arg(QString::fromStdString(error.what()),
+                                                         folder_->Path() + DamagedFileName))
                                       .toStdString()));
         current = startingTable();
     }

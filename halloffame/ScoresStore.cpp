@@ -111,7 +111,8 @@ ScoresStore::TryChange(const std::function<QStringList(const QStringList &curren
 {
     if (!folder_)
         throw PlatformError((QStringLiteral("Le tableau des scores ne peut pas être gardé. ") + problem_).toStdString());
-    const std::optional<PlayerFolder::Hold> hold = folder_->TryHold();
+    QString putAside;
+    std::optional<PlayerFolder::Hold> hold = folder_->TryHold();
     if (!hold)
         return std::nullopt;
     QStringList current;
@@ -121,15 +122,20 @@ ScoresStore::TryChange(const std::function<QStringList(const QStringList &curren
         // Never destroyed: the unreadable file is kept for the player, one
         // copy, replacing the one an earlier time put aside.
         folder_->PutAside(ScoresFileName, DamagedFileName);
-        ReportError(PlatformError(ShownFileName(QStringLiteral("%1 Il a été mis de côté sous le nom %2 ; un nouveau "
-                                                               "tableau des scores prend sa place.")
-                                                    .arg(QString::fromStdString(error.what()),
-                                                         folder_->Path() + DamagedFileName))
-                                      .toStdString()));
+        putAside = QStringLiteral("%1 Il a été mis de côté sous le nom %2 ; un nouveau tableau des scores prend sa "
+                                  "place.")
+                       .arg(QString::fromStdString(error.what()), folder_->Path() + DamagedFileName);
         current = startingTable();
     }
     const QStringList saved = change(current);
-    folder_->Replace(ScoresFileName, EncodeTextLines(saved));
+    try {
+        folder_->Replace(ScoresFileName, EncodeTextLines(saved));
+    } catch (const PlatformError &error) {
+        throw PlatformError(ShownFileName(QString::fromStdString(error.what()) + QLatin1Char(' ') + putAside).trimmed().toStdString());
+    }
+    hold.reset(); // the player reads the message with the folder free
+    if (!putAside.isEmpty())
+        ReportError(PlatformError(ShownFileName(putAside).toStdString()));
     return saved;
 }
 

@@ -93,6 +93,7 @@ xdotool windowfocus --sync "$window" || true
 
 # A table the reset will visibly replace.
 for _ in $(seq 1 10); do printf 'Ann=7\r\n'; done > "$player_scores"
+[ "$(id -u)" -ne 0 ] || chown nobody "$player_scores" # the player's own
 # "&Options" opens on "Style"; "Reset des Scores" is three items down
 # (past "Joueurs" and "Son"; the separator is skipped).
 xdotool key alt+o

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/Accessible.h"
 #include "app/Application.h"
 #include "app/AskName.h"
 #include "app/Sound.h"
@@ -18,6 +19,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
@@ -36,6 +38,28 @@ int ArrowKeyOf(PadPress direction)
     case PadPress::Right: return VK_RIGHT;
     default: return VK_DOWN;
     }
+}
+
+// The message box in front, answered as its OK button (`confirm`) or the
+// Escape key would; false when the box in front is no message box.
+bool AnswerMessageBox(bool confirm)
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return false;
+    if (!confirm) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+        return true;
+    }
+    QAbstractButton *ok = box->defaultButton();
+    for (QAbstractButton *button : box->buttons()) {
+        if (!ok && box->buttonRole(button) == QMessageBox::AcceptRole)
+            ok = button;
+    }
+    if (ok)
+        ok->click();
+    return true;
 }
 
 const QFont &panelFont()
@@ -76,9 +100,10 @@ void MainWindow::setWindowColor(Color color)
     centralWidget()->setPalette(colors);
 }
 
-Label *MainWindow::valueLabel(int rightEdge)
+Label *MainWindow::valueLabel(int rightEdge, const QString &accessibleName)
 {
     auto *label = new Label(scorePanel, QStringLiteral("0"), Label::Anchor::Right, rightEdge, 29);
+    label->setAccessibleName(accessibleName);
     label->setFont(panelFont());
     label->SetCaption(QStringLiteral("0"));
     return label;
@@ -86,6 +111,7 @@ Label *MainWindow::valueLabel(int rightEdge)
 
 void MainWindow::buildLayout()
 {
+    UseAccessibleLabels();
     setWindowTitle(QStringLiteral("Nagix"));
     auto *client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
@@ -94,10 +120,12 @@ void MainWindow::buildLayout()
     setWindowColor(ToonsWindowColor);
 
     fieldView = new PaintBox(client, QRect(16, 72, 592, 400));
+    fieldView->setAccessibleName(QStringLiteral("Terrain de jeu"));
     fieldView->OnPaint = [this] { PaintField(); };
 
     scorePanel = new Panel(client);
     scorePanel->setGeometry(0, 0, ClientWidth, 49);
+    showTurn(0);
     scorePanel->hide();
     struct NameLabel {
         Label **label;
@@ -116,15 +144,16 @@ void MainWindow::buildLayout()
         (*name.label)->SetCaption(QString::fromLatin1(name.caption));
         (*name.label)->SetFontColor(name.color);
     }
-    pointsLabel[0] = valueLabel(105);
-    livesLabel[0] = valueLabel(228);
-    timeLabel = valueLabel(340);
-    livesLabel[1] = valueLabel(412);
-    pointsLabel[1] = valueLabel(601);
+    pointsLabel[0] = valueLabel(105, QStringLiteral("Points du joueur 1"));
+    livesLabel[0] = valueLabel(228, QStringLiteral("Vies du joueur 1"));
+    timeLabel = valueLabel(340, QStringLiteral("Chrono"));
+    livesLabel[1] = valueLabel(412, QStringLiteral("Vies du joueur 2"));
+    pointsLabel[1] = valueLabel(601, QStringLiteral("Points du joueur 2"));
 
     introPanel = new Panel(client);
     introPanel->setGeometry(0, 0, ClientWidth, ClientHeight);
     introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
+    introView->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView->OnPaint = [this] { PaintIntro(); };
 
     timer.SetInterval(LayoutTimerInterval);
@@ -204,10 +233,11 @@ void MainWindow::startUp()
     // does without it; start-up then goes on with an empty picture, text or
     // table in its place, so the window opens and the player can still quit
     // normally.
-    auto step = [](auto &&load, const char *without = nullptr) {
+    auto step = [this](auto &&load, const char *without = nullptr) {
         try {
             load();
         } catch (const PlatformError &error) {
+            gamepads.Start(); // a player on the sofa closes the box with the pad
             if (without)
                 ReportEscapedError(PlatformError(std::string(error.what()) + " " + without));
             else
@@ -319,13 +349,15 @@ void MainWindow::keyDown(int key)
 
 // The pad plays as the keyboard does: the D-pad and the stick as the
 // arrows, Start as P (and on the intro as "Nouvelle Partie", like A), Back
-// as Escape. In the name dialog A is OK and B closes it.
+// as Escape. In the name dialog A is OK and B closes it; on an error box A
+// is OK and B is Escape, which closes a box of one button as OK does.
 void MainWindow::padPressed(PadPress press, uint32_t stamp)
 {
     // Like the keyboard, a pad drives the game only while it is in front.
     if (closed_ || !programInFront())
         return;
-    if ((press == PadPress::A || press == PadPress::B) && AnswerNameDialog(press == PadPress::A))
+    if ((press == PadPress::A || press == PadPress::B) &&
+        (AnswerMessageBox(press == PadPress::A) || AnswerNameDialog(press == PadPress::A)))
         return;
     if (QApplication::activeModalWidget())
         return; // a box waits for its answer: no key reaches the game either

@@ -112,7 +112,8 @@ private:
     void buildMenu();
     void centreOnScreen();
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
-    Label *valueLabel(int rightEdge);
+    Label *valueLabel(int rightEdge, const QString &accessibleName);
+    void showTurn(int player);
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
     void releaseClock();
     void startFromIntro();

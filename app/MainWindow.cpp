@@ -12,6 +12,7 @@
 #include "platform/TextFile.h"
 #include "render/CellPictures.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>

@@ -123,15 +123,16 @@ protected:
 // count-up of a bonus step by step.
 TEST_F(Accessibility, ThePointsReadAloudFollowTheBonusAsItCountsUp)
 {
-    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {12, 'P'}, {30, 'P'}}));
     QAccessibleInterface *points = QAccessible::queryAccessibleInterface(f.pointsLabel[0]);
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->role(), QAccessible::StaticText);
     EXPECT_EQ(points->text(QAccessible::Name), QStringLiteral("Points du joueur 1 : 0"));
 
-    Step(); // the food
+    Step();
+    Step(); // two foods eaten
     heard.clear();
-    RunOutOfTime(); // a life lost: the food bonus counts up
+    RunOutOfTime(); // a life lost: the food bonus counts up, a food a step
     const int32_t total = f.game.GetPoints(0);
     ASSERT_GT(total, 0);
     const QString shown = QString::number(total);
@@ -141,7 +142,7 @@ TEST_F(Accessibility, ThePointsReadAloudFollowTheBonusAsItCountsUp)
     EXPECT_EQ(points->valueInterface()->currentValue().toInt(), total);
 
     const std::vector<int> values = ValuesAnnounced(f.pointsLabel[0]);
-    ASSERT_GE(values.size(), 2u) << "each step of the count-up is heard";
+    ASSERT_EQ(values.size(), 2u) << "each step of the count-up is heard";
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_EQ(values.back(), total);
     EXPECT_EQ(NamesAnnounced(f.pointsLabel[0]), static_cast<int>(values.size()));
@@ -262,7 +263,7 @@ TEST_F(Accessibility, TheRecordDialogsPartsAreNamedInFrench)
         EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("Votre nom"));
         EXPECT_EQ(edit->text(QAccessible::Description), QStringLiteral("Dix caractères au plus"));
         EXPECT_EQ(edit->text(QAccessible::Value), QStringLiteral("Zoé"));
-        const auto labelledBy = edit->relations(QAccessible::Labelled);
+        const auto labelledBy = edit->relations(QAccessible::Label);
         ASSERT_EQ(labelledBy.size(), 1);
         EXPECT_EQ(labelledBy[0].first->text(QAccessible::Name), prompt);
         QAccessibleInterface *ok = findByRole(window, QAccessible::Button);

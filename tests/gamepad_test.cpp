@@ -4,6 +4,8 @@
 
 #include "support/GameDriver.h"
 
+#include "app/Application.h"
+
 #include <SDL.h>
 
 #include <QApplication>

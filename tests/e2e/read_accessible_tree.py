@@ -103,14 +103,19 @@ def main():
         if not app_name:
             sys.exit('no program named %s' % app)
 
-        def heard(kind, detail1, detail2, any_data, properties=None, sender=None):
+        # As a screen reader does, the object whose name changed is asked
+        # its new name.
+        def heard(kind, detail1, detail2, any_data, properties=None, sender=None, path=None):
             if sender == app_name and kind == 'accessible-name':
-                print('name-changed | %s' % any_data, flush=True)
+                name = bus.get_object(sender, path).Get(ACCESSIBLE, 'Name', dbus_interface=PROPERTIES)
+                print('name-changed | %s' % name, flush=True)
 
         bus.add_signal_receiver(heard, signal_name='PropertyChange', dbus_interface='org.a11y.atspi.Event.Object',
-                                sender_keyword='sender')
+                                sender_keyword='sender', path_keyword='path')
         registry = bus.get_object('org.a11y.atspi.Registry', '/org/a11y/atspi/registry')
-        registry.RegisterEvent('object:property-change', dbus_interface='org.a11y.atspi.Registry')
+        # The event, the properties to send with it (none), any program.
+        registry.RegisterEvent('object:property-change', dbus.Array([], signature='s'), '',
+                               dbus_interface='org.a11y.atspi.Registry')
         loop = GLib.MainLoop()
         GLib.timeout_add(int(seconds * 1000), loop.quit)
         loop.run()

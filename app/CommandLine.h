@@ -4,11 +4,12 @@
 #include <vector>
 
 // What the command line asks before any window opens. Without an argument
-// the game starts; --help and --version answer and end the program; any
-// other argument is refused in one line, with status 2 as usual for a
-// misused command.
+// the game starts; --fullscreen starts it filling the screen; --help and
+// --version answer and end the program; any other argument is refused in
+// one line, with status 2 as usual for a misused command.
 struct CommandLineReply {
     bool startsGame = true;
+    bool fullScreen = false;
     int exitStatus = 0;        // when the game does not start
     std::string standardOutput;
     std::string standardError;

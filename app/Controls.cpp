@@ -53,6 +53,13 @@ void Label::SetFontColor(Color color)
     changed();
 }
 
+void Label::SetZoom(const Zoom &zoom)
+{
+    zoom_ = zoom;
+    place();
+    changed();
+}
+
 namespace {
 bool isNumber(const QString &text)
 {
@@ -74,7 +81,7 @@ void Label::place()
     measured_ = caption_;
     const QSize size = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption_).size();
     const int left = anchor_ == Anchor::Right ? x_ - size.width() : x_;
-    setGeometry(left, top_, size.width(), size.height());
+    setGeometry(zoom_.ToScreen(QRect(left, top_, size.width(), size.height())));
 }
 
 void Label::changeEvent(QEvent *event)
@@ -103,12 +110,14 @@ bool Label::inkMeets(const QRegion &area)
 
 void Label::paintEvent(QPaintEvent *event)
 {
-    if (!inkMeets(event->region()))
+    if (!inkMeets(zoom_.IsIdentity() ? event->region() : QRegion(zoom_.ToGame(event->rect()))))
         return;
     // The label is as wide as its caption: the text starts at its left edge
     // whatever its anchor. The caption is shaped when it changes, not at
     // every paint.
     QPainter painter(this);
+    if (!zoom_.IsIdentity())
+        painter.scale(zoom_.factor, zoom_.factor);
     painter.setPen(ToQColor(fontColor_));
     painter.drawStaticText(0, 0, laidOut_);
 }
@@ -119,19 +128,32 @@ void Label::changed()
     update();
 }
 
-Panel::Panel(QWidget *parent) : QWidget(parent)
+Panel::Panel(QWidget *parent, const QRect &bounds) : QWidget(parent), bounds_(bounds)
 {
     setAutoFillBackground(false);
+    setGeometry(bounds);
+}
+
+void Panel::SetZoom(const Zoom &zoom)
+{
+    setGeometry(zoom.ToScreen(bounds_));
 }
 
 PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
-    : QWidget(parent), canvas_(picture_)
+    : QWidget(parent), bounds_(bounds), canvas_(picture_)
 {
     setGeometry(bounds);
     // Not marked opaque, though it is: Qt leaves an opaque child out of a
     // repaint of its parent, and a game step repaints the playfield and the
     // clock together through their parent.
-    canvas_.OnChange = [this](const QRect &area) { update(area); };
+    canvas_.OnChange = [this](const QRect &area) { update(zoom_.ToScreen(area)); };
+}
+
+void PaintBox::SetZoom(const Zoom &zoom)
+{
+    zoom_ = zoom;
+    setGeometry(zoom.ToScreen(bounds_));
+    update();
 }
 
 void PaintBox::ShowBitmap(Bitmap *bitmap)
@@ -144,7 +166,7 @@ void PaintBox::ShowBitmap(Bitmap *bitmap)
 const QImage &PaintBox::ownPicture() const
 {
     if (picture_.isNull()) {
-        picture_ = QImage(size(), QImage::Format_RGB32);
+        picture_ = QImage(bounds_.size(), QImage::Format_RGB32);
         picture_.fill(Qt::black);
     }
     return picture_;
@@ -174,7 +196,7 @@ QRegion PaintBox::runPaintHandler()
     handlerDue_ = false;
     if (OnPaint)
         OnPaint();
-    return canvas().TakeChangedArea();
+    return zoom_.ToScreen(canvas().TakeChangedArea());
 }
 
 void PaintBox::showEvent(QShowEvent *event)
@@ -191,8 +213,28 @@ void PaintBox::paintEvent(QPaintEvent *event)
             update(notInThisPaint);
     }
     QPainter painter(this);
+    if (!zoom_.IsIdentity()) {
+        paintScaled(painter, event->region());
+        return;
+    }
     for (const QRect &area : event->region())
         painter.drawImage(area.topLeft(), Picture(), area);
+}
+
+// Each part to paint is drawn from the game pixels it shows, scaled: whole
+// pixels repeat as blocks; filtered scaling reads one pixel around each
+// part too, so that parts painted at different times meet without a seam
+// (the paint's own clip keeps the drawing inside the part).
+void PaintBox::paintScaled(QPainter &painter, const QRegion &area)
+{
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.smooth);
+    painter.scale(zoom_.factor, zoom_.factor);
+    const QRect picture = Picture().rect();
+    const int margin = zoom_.smooth ? 1 : 0;
+    for (const QRect &part : area) {
+        const QRect source = zoom_.ToGame(part).adjusted(-margin, -margin, margin, margin) & picture;
+        painter.drawImage(source.topLeft(), Picture(), source);
+    }
 }
 
 GameTimer::GameTimer(QObject *parent) : QObject(parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Zoom.h"
 #include "platform/Bitmap.h"
 #include "platform/Colors.h"
 
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 // A label that sizes itself to its text. A right-aligned label keeps its
 // right edge when the text changes, a left-aligned one its left edge.
@@ -30,6 +33,8 @@ public:
     QRegion SetCaptionForRepaint(const QString &caption);
     void SetFontColor(Color color);
     Color FontColor() const { return fontColor_; }
+    // Shown scaled: the anchor, the size and the text by `zoom`'s factor.
+    void SetZoom(const Zoom &zoom);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -51,12 +56,18 @@ private:
     int x_;   // left edge or right edge, by the anchor
     int top_;
     Color fontColor_ = clBlack;
+    Zoom zoom_;
 };
 
 // A panel without bevel or caption; it shows its parent's colour.
 class Panel : public QWidget {
 public:
-    explicit Panel(QWidget *parent);
+    Panel(QWidget *parent, const QRect &bounds);
+    // Placed and sized by `zoom`'s factor.
+    void SetZoom(const Zoom &zoom);
+
+private:
+    QRect bounds_; // in the game's pixels
 };
 
 // A paint box keeps a canvas of its own, the size of the box. The game draws
@@ -81,6 +92,8 @@ public:
     // in the box's coordinates, for the caller to repaint; empty while the
     // box is hidden.
     QRegion PrepareRepaint();
+    // Shown scaled by `zoom`'s factor; the canvas keeps the game's pixels.
+    void SetZoom(const Zoom &zoom);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,6 +106,10 @@ private:
     Canvas &ownCanvas();
     QRegion runPaintHandler();
 
+    void paintScaled(QPainter &painter, const QRegion &area);
+
+    QRect bounds_; // in the game's pixels, as the canvas
+    Zoom zoom_;
     mutable QImage picture_;
     Canvas canvas_;
     Bitmap *shown_ = nullptr;

@@ -74,9 +74,7 @@ MainWindow::MainWindow()
 {
     buildLayout();
     buildMenu();
-    // The size never changes: the window keeps its client area of 627 x 499.
-    if (!canResize(0, 0))
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fitWindowToScreen();
     centreOnScreen();
     startUp();
 }
@@ -89,6 +87,90 @@ void MainWindow::centreOnScreen()
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
+// The size never changes: the window keeps its client area of 627 x 499,
+// unless that is more than the screen's free area can hold; then the game
+// is shown scaled down to fit, as in fullscreen.
+void MainWindow::fitWindowToScreen()
+{
+    if (canResize(0, 0))
+        return;
+    stage->setFixedSize(windowedStageSize());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QSize MainWindow::windowedStageSize() const
+{
+    const QSize picture = stage->PictureSize();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = screen()->availableGeometry().size() -
+                       QSize(frame.left() + frame.right(), frame.top() + frame.bottom() + menuBar()->sizeHint().height());
+    if (room.width() >= picture.width() && room.height() >= picture.height())
+        return picture;
+    return ZoomToShow(picture, room, devicePixelRatioF()).ToScreen(picture);
+}
+
+// The client area is placed on the stage and every widget on it takes the
+// zoom's factor; the game's pictures keep their own pixels.
+void MainWindow::applyZoom(const Zoom &zoom)
+{
+    client->setGeometry(QRect(zoom.offset, zoom.ToScreen(stage->PictureSize())));
+    for (Panel *panel : {scorePanel, introPanel})
+        panel->SetZoom(zoom);
+    for (PaintBox *box : {fieldView, introView})
+        box->SetZoom(zoom);
+    for (Label *label : {nameLabel[0], nameLabel[1], livesCaption[0], livesCaption[1], timeCaption, pointsLabel[0],
+                         pointsLabel[1], livesLabel[0], livesLabel[1], timeLabel})
+        label->SetZoom(zoom);
+}
+
+void MainWindow::toggleFullScreen()
+{
+    if (isFullScreen())
+        leaveFullScreen();
+    else
+        enterFullScreen();
+}
+
+// The window's fixed size is let go first: a window manager may refuse
+// fullscreen to a window that cannot be resized.
+void MainWindow::enterFullScreen()
+{
+    if (isFullScreen())
+        return;
+    windowedGeometry_ = geometry();
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(stage)}) {
+        widget->setMinimumSize(0, 0);
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    showFullScreen();
+    hidePointerInGame();
+}
+
+void MainWindow::leaveFullScreen()
+{
+    if (!isFullScreen())
+        return;
+    showNormal();
+    fitWindowToScreen();
+    setGeometry(windowedGeometry_);
+    showPointer();
+}
+
+// While a game runs in fullscreen the pointer stays out of the picture; it
+// comes back as soon as the mouse moves, and hides again at the next key or
+// pad press of the game.
+void MainWindow::hidePointerInGame()
+{
+    if (isFullScreen() && game.Mode == ModePlay)
+        stage->setCursor(Qt::BlankCursor);
+}
+
+void MainWindow::showPointer()
+{
+    stage->unsetCursor();
+}
+
 MainWindow::~MainWindow()
 {
     shutDown();
@@ -97,9 +179,9 @@ MainWindow::~MainWindow()
 void MainWindow::setWindowColor(Color color)
 {
     color_ = color;
-    QPalette colors = centralWidget()->palette();
+    QPalette colors = client->palette();
     colors.setColor(QPalette::Window, ToQColor(color));
-    centralWidget()->setPalette(colors);
+    client->setPalette(colors);
 }
 
 Label *MainWindow::valueLabel(int rightEdge, const QString &accessibleName)
@@ -115,18 +197,18 @@ void MainWindow::buildLayout()
 {
     UseAccessibleLabels();
     setWindowTitle(QStringLiteral("Nagix"));
-    auto *client = new QWidget(this);
-    client->setFixedSize(ClientWidth, ClientHeight);
+    stage = new Stage(this, QSize(ClientWidth, ClientHeight));
+    setCentralWidget(stage);
+    client = new QWidget(stage);
+    client->setGeometry(0, 0, ClientWidth, ClientHeight);
     client->setAutoFillBackground(true);
-    setCentralWidget(client);
     setWindowColor(ToonsWindowColor);
 
     fieldView = new PaintBox(client, QRect(16, 72, 592, 400));
     fieldView->setAccessibleName(QStringLiteral("Terrain de jeu"));
     fieldView->OnPaint = [this] { PaintField(); };
 
-    scorePanel = new Panel(client);
-    scorePanel->setGeometry(0, 0, ClientWidth, 49);
+    scorePanel = new Panel(client, QRect(0, 0, ClientWidth, 49));
     showTurn(0);
     scorePanel->hide();
     struct NameLabel {
@@ -152,8 +234,7 @@ void MainWindow::buildLayout()
     livesLabel[1] = valueLabel(412, QStringLiteral("Vies du joueur 2"));
     pointsLabel[1] = valueLabel(601, QStringLiteral("Points du joueur 2"));
 
-    introPanel = new Panel(client);
-    introPanel->setGeometry(0, 0, ClientWidth, ClientHeight);
+    introPanel = new Panel(client, QRect(0, 0, ClientWidth, ClientHeight));
     introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
     introView->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView->OnPaint = [this] { PaintIntro(); };
@@ -161,6 +242,7 @@ void MainWindow::buildLayout()
     timer.SetInterval(LayoutTimerInterval);
     timer.SetEnabled(true);
     timer.OnTimer = [this] { onTimer(); };
+    stage->OnZoom = [this](const Zoom &zoom) { applyZoom(zoom); };
 }
 
 // Radio items of one group: checking one unchecks the others.
@@ -316,20 +398,34 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The icon is decoded and the pads looked for once the window has been
     // painted, off the way to the first picture.
-    if (iconDue_ && event->type() == QEvent::Paint && watched == centralWidget()) {
+    if (iconDue_ && event->type() == QEvent::Paint && watched == client) {
         iconDue_ = false;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
                 gamepads.Start();
+                // The window manager's frame is known now.
+                if (!isFullScreen())
+                    fitWindowToScreen();
             },
             Qt::QueuedConnection);
     }
-    if (event->type() == QEvent::KeyPress && watched->isWindowType() && watched == static_cast<QObject *>(windowHandle())) {
-        const int key = VirtualKeyFromQt(static_cast<QKeyEvent *>(event)->key());
-        if (key != 0)
-            keyDown(key);
+    // Moved to another screen, the window fits that one.
+    if (watched == this && event->type() == QEvent::ScreenChangeInternal && isVisible() && !isFullScreen())
+        fitWindowToScreen();
+    if (watched->isWindowType() && watched == static_cast<QObject *>(windowHandle())) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *press = static_cast<QKeyEvent *>(event);
+            if (press->key() == Qt::Key_F11) {
+                if (!press->isAutoRepeat())
+                    toggleFullScreen();
+            } else if (const int key = VirtualKeyFromQt(press->key()); key != 0) {
+                keyDown(key);
+            }
+        } else if (event->type() == QEvent::MouseMove) {
+            showPointer();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -347,12 +443,14 @@ void MainWindow::onTimer()
 void MainWindow::keyDown(int key)
 {
     game.KeyDown(key);
+    hidePointerInGame();
 }
 
 // The pad plays as the keyboard does: the D-pad and the stick as the
 // arrows, Start as P (and on the intro as "Nouvelle Partie", like A), Back
-// as Escape. In the name dialog A is OK and B closes it; on an error box A
-// is OK and B is Escape, which closes a box of one button as OK does.
+// as Escape, Y as F11. In the name dialog A is OK and B closes it; on an
+// error box A is OK and B is Escape, which closes a box of one button as OK
+// does.
 void MainWindow::padPressed(PadPress press, uint32_t stamp)
 {
     // Like the keyboard, a pad drives the game only while it is in front.
@@ -384,6 +482,7 @@ void MainWindow::padPressed(PadPress press, uint32_t stamp)
             startFromIntro();
         break;
     case PadPress::B: break;
+    case PadPress::Y: toggleFullScreen(); break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 #include "app/Gamepad.h"
+#include "app/Stage.h"
 #include "game/Game.h"
 #include "platform/Keyboard.h"
 #include "render/Drawing.h"
@@ -42,6 +43,10 @@ public:
     void onOnePlayer();
     void onTwoPlayers();
     void onResetScores();
+    // F11: the whole game fills the screen, or the window comes back as it was.
+    void toggleFullScreen();
+    void enterFullScreen();
+    void leaveFullScreen();
     // The intro background and every playfield cell drawn again.
     void RedrawAll();
     void DrawIntroBackground();
@@ -83,6 +88,8 @@ public:
     void closeQuery(bool &canClose);
 
     // Widgets, owned by their Qt parents.
+    Stage *stage = nullptr;    // the central widget: the client area's place
+    QWidget *client = nullptr; // the client area of 627 x 499, on the stage
     PaintBox *fieldView = nullptr;
     Panel *scorePanel = nullptr;
     Panel *introPanel = nullptr;
@@ -111,6 +118,11 @@ private:
     void buildLayout();
     void buildMenu();
     void centreOnScreen();
+    void applyZoom(const Zoom &zoom);
+    QSize windowedStageSize() const;
+    void fitWindowToScreen();
+    void hidePointerInGame();
+    void showPointer();
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
     Label *valueLabel(int rightEdge, const QString &accessibleName);
     void showTurn(int player);
@@ -124,5 +136,6 @@ private:
     bool closed_ = false;
     bool iconDue_ = true;
     bool inTimerEvent_ = false;
+    QRect windowedGeometry_; // given back when fullscreen ends
     std::optional<QString> heldClock_; // the clock's new value waits for the step's repaint
 };

@@ -65,6 +65,7 @@ void MainWindow::ShowIntro()
     introPanel->show();
     fieldView->hide();
     scorePanel->hide();
+    showPointer();
 }
 
 void MainWindow::ShowPlayfield()
@@ -72,6 +73,7 @@ void MainWindow::ShowPlayfield()
     introPanel->hide();
     fieldView->show();
     scorePanel->show();
+    hidePointerInGame();
 }
 
 void MainWindow::EnableGameMenus(bool enabled)
@@ -117,7 +119,7 @@ void MainWindow::RepaintField()
     if (heldClock_)
         area += timeLabel->SetCaptionForRepaint(*std::exchange(heldClock_, std::nullopt)).translated(scorePanel->pos());
     if (!area.isEmpty())
-        centralWidget()->repaint(area);
+        client->repaint(area);
 }
 
 void MainWindow::PaintField()

@@ -15,6 +15,9 @@ int main(int argc, char **argv)
     Application application(argc, argv);
     SetApplicationTitle(QStringLiteral("Nagix"));
     MainWindow window;
-    window.show();
+    if (reply.fullScreen)
+        window.enterFullScreen();
+    else
+        window.show();
     return application.exec();
 }

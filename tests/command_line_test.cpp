@@ -1,6 +1,6 @@
 // The command line: --help and --version answer without opening a window,
-// anything else is refused in one line with status 2, and no argument
-// starts the game.
+// --fullscreen starts the game filling the screen, anything else is refused
+// in one line with status 2, and no argument starts the game.
 
 #include "app/CommandLine.h"
 
@@ -17,13 +17,29 @@ int LineCount(const std::string &text)
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST(CommandLine, NoArgumentStartsTheGame)
+struct StartCase {
+    const char *name;
+    std::vector<std::string> arguments;
+    bool fullScreen;
+};
+
+class CommandLineStart : public ::testing::TestWithParam<StartCase> {};
+
+// A launcher of a console-like session starts the game in fullscreen.
+TEST_P(CommandLineStart, StartsTheGameInAWindowOrFullscreen)
 {
-    const CommandLineReply reply = ReadCommandLine({});
+    const CommandLineReply reply = ReadCommandLine(GetParam().arguments);
     EXPECT_TRUE(reply.startsGame);
+    EXPECT_EQ(reply.fullScreen, GetParam().fullScreen);
     EXPECT_EQ(reply.standardOutput, "");
     EXPECT_EQ(reply.standardError, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineStart,
+                         ::testing::Values(StartCase{"NoArgument", {}, false},
+                                           StartCase{"FullScreen", {"--fullscreen"}, true},
+                                           StartCase{"FullScreenTwice", {"--fullscreen", "--fullscreen"}, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CommandLine, VersionIsTheProgramNameAndTheBuildsVersion)
 {
@@ -50,7 +66,8 @@ TEST_P(CommandLineHelp, ListsTheOptionsInFrenchWithTheLicenceOnOneLine)
     EXPECT_EQ(reply.standardError, "");
     const std::string &help = reply.standardOutput;
     EXPECT_EQ(help.rfind("Utilisation : nagix", 0), 0u) << help;
-    for (const char *expected : {"--help", "--version", "affiche la version et quitte", "fenêtre du jeu"})
+    for (const char *expected : {"--help", "--version", "affiche la version et quitte", "fenêtre du jeu", "--fullscreen",
+                                 "plein écran"})
         EXPECT_NE(help.find(expected), std::string::npos) << expected << " missing from:\n" << help;
     const std::size_t licence = help.find("Licence : GNU GPL version 3 ou ultérieure (GPL-3.0-or-later)");
     ASSERT_NE(licence, std::string::npos) << help;
@@ -59,7 +76,8 @@ TEST_P(CommandLineHelp, ListsTheOptionsInFrenchWithTheLicenceOnOneLine)
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineHelp,
                          ::testing::Values(HelpCase{"LongOption", {"--help"}}, HelpCase{"ShortOption", {"-h"}},
-                                           HelpCase{"FollowedByAnotherArgument", {"--help", "--version"}}),
+                                           HelpCase{"FollowedByAnotherArgument", {"--help", "--version"}},
+                                           HelpCase{"AfterFullScreen", {"--fullscreen", "--help"}}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -83,8 +101,10 @@ TEST_P(CommandLineRefused, SaysWhatIsWrongInOneLineWithStatusTwo)
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, CommandLineRefused,
     ::testing::Values(
-        RefusedCase{"UnknownLongOption", {"--fullscreen"},
-                    "nagix : option inconnue « --fullscreen » (nagix --help donne les options)\n"},
+        RefusedCase{"UnknownLongOption", {"--full-screen"},
+                    "nagix : option inconnue « --full-screen » (nagix --help donne les options)\n"},
+        RefusedCase{"UnknownAfterFullScreen", {"--fullscreen", "--bogus"},
+                    "nagix : option inconnue « --bogus » (nagix --help donne les options)\n"},
         RefusedCase{"UnknownShortOption", {"-x"}, "nagix : option inconnue « -x » (nagix --help donne les options)\n"},
         RefusedCase{"OptionWithAValue", {"--version=2"},
                     "nagix : option inconnue « --version=2 » (nagix --help donne les options)\n"},

@@ -349,6 +349,29 @@ INSTANTIATE_TEST_SUITE_P(Gamepad, GamepadIntroButtons,
                                            IntroButtonCase{"B", SDL_CONTROLLER_BUTTON_B, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Y is F11: the game under way fills the screen and goes on, and Y again
+// gives back the window where it was.
+TEST_F(GamepadTest, YTurnsFullscreenOnAndOffAsF11)
+{
+    MainWindow &f = Open();
+    VirtualPad &pad = PlugIn();
+    Read();
+    f.onNewGame();
+    Step();
+    const QRect before = f.geometry();
+    Tap(pad, SDL_CONTROLLER_BUTTON_Y);
+    QCoreApplication::processEvents(); // the window system's answer
+    EXPECT_TRUE(f.isFullScreen());
+    EXPECT_EQ(f.geometry(), f.screen()->geometry());
+    EXPECT_EQ(f.game.Mode, ModePlay);
+    EXPECT_TRUE(f.timer.Enabled()) << "no pause either";
+    Tap(pad, SDL_CONTROLLER_BUTTON_Y);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.isFullScreen());
+    EXPECT_EQ(f.geometry(), before);
+    EXPECT_EQ(f.game.Mode, ModePlay);
+}
+
 // ---- The name dialog ----
 
 struct DialogCase {

@@ -19,10 +19,10 @@ install_missing_packages() {
 
 # Starts a private X server on the first free display and waits until it is
 # ready. Sets xvfb_pid (so that the caller kills only this server) and
-# exports DISPLAY. Usage: start_private_xvfb <scratch-folder>
+# exports DISPLAY. Usage: start_private_xvfb <scratch-folder> [WIDTHxHEIGHT]
 start_private_xvfb() {
-  local scratch=$1 _
-  Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$scratch/display" 2>/dev/null &
+  local scratch=$1 size=${2:-1024x768} _
+  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$scratch/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$scratch/display" ] && break
@@ -62,6 +62,62 @@ quit_with_f10() {
   quit_status=0
   wait "$game_pid" || quit_status=$?
   game_pid=
+}
+
+# Starts a Weston compositor of our own on the X server of DISPLAY, its
+# output a window of WIDTH x HEIGHT there, with its own runtime folder
+# inside the scratch folder; sets weston_pid, runtime, socket and output
+# (the output's X window). Returns 77 with a message in weston_error when
+# Weston cannot start. Usage: start_private_weston <scratch-folder> WIDTH HEIGHT
+start_private_weston() {
+  local scratch=$1 _
+  runtime="$scratch/runtime"
+  mkdir -m 0700 "$runtime"
+  socket=nagix-e2e
+  cat >"$scratch/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+background-color=0xff000000
+INI
+  XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --use-pixman --width="$2" --height="$3" \
+    --socket="$socket" --config="$scratch/weston.ini" >"$scratch/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 1 100); do
+    [ -S "$runtime/$socket" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! [ -S "$runtime/$socket" ] || ! kill -0 "$weston_pid" 2>/dev/null; then
+    weston_error="weston could not start: $(tail -n 5 "$scratch/weston.log")"
+    return 77
+  fi
+  output=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -n 1) || {
+    weston_error="weston shows no output window: $(tail -n 5 "$scratch/weston.log")"
+    return 1
+  }
+  xdotool windowfocus --sync "$output" || true
+}
+
+# Waits up to ten seconds for the program whose WAYLAND_DEBUG=client log is
+# LOG to map a toplevel titled "Nagix": its title set and a first picture
+# attached after the compositor's configure. Usage: wait_for_wayland_map LOG
+wait_for_wayland_map() {
+  local _
+  for _ in $(seq 1 100); do
+    if grep -q 'xdg_toplevel@[0-9]*\.set_title("Nagix")' "$1" \
+       && grep -q 'xdg_surface@[0-9]*\.ack_configure' "$1" \
+       && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$1"; then
+      return 0
+    fi
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
 
 # Fails through the caller's fail when one of the given commands is missing.

@@ -17,7 +17,7 @@ metainfo)
                 '<launchable type="desktop-id">nagix.desktop</launchable>' \
                 '<category>Game</category>' '<category>ArcadeGame</category>' \
                 '<content_rating type="oars-1.1"' 'screenshots/playing-toons.png</image>' \
-                'screenshots/playing-8bits.png</image>' '<control>gamepad</control>' \
+                'screenshots/playing-8bits.png</image>' '<control>gamepad</control>' '--fullscreen' \
                 'only available in French' '<color type="primary" scheme_preference="light">#' \
                 '<color type="primary" scheme_preference="dark">#'; do
     grep -qF "$needed" "$file" || fail "the metainfo lacks $needed"
@@ -41,7 +41,7 @@ manpage)
   # The page tells the keys, the menus and where the scores live.
   text=$(groff -man -Tutf8 -rLL=1000n -rHY=0 "$page" 2>/dev/null | sed 's/.\x08//g')
   for needed in 'TOUCHES' 'F10' 'Nouvelle Partie' 'Reset des Scores' 'L1.txt' \
-                'XDG_DATA_HOME' 'share/nagix/scores.txt' 'MANETTE'; do
+                'XDG_DATA_HOME' 'share/nagix/scores.txt' 'MANETTE' 'PLEIN ÉCRAN' 'F11' '--fullscreen'; do
     grep -qF "$needed" <<<"$text" || fail "the manual page does not mention $needed"
   done
   ;;

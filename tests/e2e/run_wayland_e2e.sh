@@ -33,33 +33,11 @@ stop_weston() {
 
 start_private_xvfb "$work" || fail "Xvfb did not start"
 
-# Weston's own runtime folder: private to us, as Wayland requires.
-runtime="$work/runtime"
-mkdir -m 0700 "$runtime"
-socket=nagix-e2e
-cat >"$work/weston.ini" <<'INI'
-[core]
-idle-time=0
-[shell]
-panel-position=none
-locking=false
-animation=none
-startup-animation=none
-background-color=0xff000000
-INI
-XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --use-pixman --width=800 --height=640 \
-  --socket="$socket" --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 1 100); do
-  [ -S "$runtime/$socket" ] && break
-  kill -0 "$weston_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -S "$runtime/$socket" ] && kill -0 "$weston_pid" 2>/dev/null \
-  || skip "weston could not start: $(tail -n 5 "$work/weston.log")"
-output=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
-  || fail "weston shows no output window: $(tail -n 5 "$work/weston.log")"
-xdotool windowfocus --sync "$output" || true
+start_private_weston "$work" 800 640 || {
+  status=$?
+  [ "$status" -eq 77 ] && skip "$weston_error"
+  fail "$weston_error"
+}
 
 # The game runs from a copy of its folder, so its own scores are never
 # touched; nothing of X reaches it, so it cannot fall back to XWayland.
@@ -74,18 +52,7 @@ game_pid=$!
 
 # Mapped: the toplevel got its title and a first picture after the
 # compositor's configure.
-mapped=
-for _ in $(seq 1 100); do
-  if grep -q 'xdg_toplevel@[0-9]*\.set_title("Nagix")' "$work/game.log" \
-     && grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/game.log" \
-     && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$work/game.log"; then
-    mapped=yes
-    break
-  fi
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$mapped" ] || { grep -v '^\[' "$work/game.log" | tail -n 20; fail "no Wayland window titled Nagix was mapped"; }
+wait_for_wayland_map "$work/game.log" || { grep -v '^\[' "$work/game.log" | tail -n 20; fail "no Wayland window titled Nagix was mapped"; }
 grep -q 'wl_keyboard@[0-9]*\.enter' "$work/game.log" || sleep 1
 sleep 1
 

@@ -1,0 +1,77 @@
+# Shell helpers of the fullscreen runs, X and Wayland alike. They read
+# $shots (the screenshot folder), $work (the scratch folder), $size,
+# $screen_width and $screen_height, and fail through the caller's fail.
+# Source it after scripts/lib/common.sh.
+
+# Levels where the snake starts with a food just ahead (another far away
+# keeps the level going) into game folder GAME, and a hall of fame that any
+# eaten food beats into SCORES. Usage: write_record_levels GAME SCORES
+write_record_levels() {
+  local floor n row line _
+  floor=$(printf '%37s' '')
+  for n in 1 2 3 4 5; do
+    for row in $(seq 0 24); do
+      case $row in
+        12) line="${floor:0:10}SP${floor:12}" ;;
+        20) line="${floor:0:30}P${floor:31}" ;;
+        *) line=$floor ;;
+      esac
+      printf '%s\r\n' "$line"
+    done >"$1/L$n.txt"
+  done
+  for _ in $(seq 1 10); do printf 'Nagix=1\r\n'; done >"$2"
+}
+
+shot() { import -window root "$shots/$1.png"; }
+pixel() { convert "$shots/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+# The extent of the window's green (the client area), as WxH+X+Y.
+green_extent() {
+  convert "$shots/$1.png" -fill black +opaque '#60D917' -fill white -opaque '#60D917' -format '%@' info:
+}
+
+# Waits up to ten seconds for the screen to show the score panel's red
+# "Joueur 1": a game is on.
+wait_for_game() {
+  local _
+  for _ in $(seq 1 40); do
+    shot "$1"
+    red=$(convert "$shots/$1.png" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' -format '%[fx:mean*w*h]' info:)
+    [ "${red%.*}" -gt 50 ] && return 0
+    sleep 0.25
+  done
+  fail "no game on the screen"
+}
+
+# The game fills the screen: its green is as large as the scale allows,
+# centred, on black; at a whole scale every game pixel of the playfield is
+# a block of identical screen pixels.
+check_fullscreen_picture() {
+  local name=$1 extent w h x y scale
+  extent=$(green_extent "$name")
+  w=${extent%%x*}; h=${extent#*x}; h=${h%%+*}
+  x=$(cut -d+ -f2 <<<"$extent"); y=$(cut -d+ -f3 <<<"$extent")
+  echo "$name: the game's picture is $extent on $size"
+  [ "$w" -ge 627 ] || [ "$h" -ge 499 ] || [ "$screen_width" -lt 627 ] || fail "the game is not scaled up ($extent)"
+  [ $(( (screen_width - w) / 2 - x )) -ge -1 ] && [ $(( (screen_width - w) / 2 - x )) -le 1 ] \
+    || fail "the game is not centred across ($extent)"
+  [ $((screen_height - y - h)) -ge 0 ] || fail "the game is off the screen ($extent)"
+  # Round to the nearest whole: a whole factor shows 627 x its width.
+  scale=$(( (w + 313) / 627 ))
+  for corner in "0 $((screen_height - 1))" "$((screen_width - 1)) $((screen_height - 1))"; do
+    set -- $corner
+    [ "$(pixel "$name" "$1" "$2")" = 000000 ] || fail "the border at $1,$2 is $(pixel "$name" "$1" "$2"), not black"
+  done
+  if [ $x -gt 0 ]; then
+    [ "$(pixel "$name" $((x - 1)) $((y + h / 2)))" = 000000 ] || fail "the border left of the game is not black"
+  fi
+  if [ $((scale * 627)) -eq "$w" ] && [ $((scale * 499)) -eq "$h" ]; then
+    # The playfield sampled down to its own pixels and back up is itself.
+    convert "$shots/$name.png" -crop "$((592 * scale))x$((400 * scale))+$((x + 16 * scale))+$((y + 72 * scale))" +repage \
+      "$work/field.png"
+    convert "$work/field.png" -sample "592x400!" -sample "$((592 * scale))x$((400 * scale))!" "$work/blocks.png"
+    differing=$(compare -metric AE "$work/field.png" "$work/blocks.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] || fail "the playfield's pixels are not ${scale}x${scale} blocks ($differing differ)"
+    echo "$name: crisp, each game pixel a block of ${scale}x${scale}"
+  fi
+}
+

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Plays the real program in fullscreen under Xvfb with a real window manager
+# (Openbox): F11 fills the screen with the game scaled and centred on a
+# black border, its cells crisp where the scale is whole; the menus open by
+# their Alt keys there; a game is played to a record; F11 gives back the
+# window of 627 x 518, where it was. Then the same game started with
+# --fullscreen, and F11 gives the window centred on the screen.
+# Usage: fullscreen_e2e.sh <path-to-nagix> <screenshot-dir> [WIDTHxHEIGHT]
+# (the screen's size, 1920x1080 unless given).
+set -euo pipefail
+
+nagix=$(readlink -f "$1")
+mkdir -p "$2"
+shots=$(readlink -f "$2")
+size=${3:-1920x1080}
+screen_width=${size%x*}
+screen_height=${size#*x}
+rm -f "$shots"/*.png
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+. "$(dirname "$0")/../../scripts/lib/common.sh"
+. "$(dirname "$0")/fullscreen_checks.sh"
+require_tools Xvfb openbox xdotool xwininfo import convert compare
+make_scratch_folder
+
+start_private_xvfb "$work" "$size" || fail "Xvfb did not start"
+mkdir "$work/home"
+HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true; end_of_scratch' EXIT
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+
+cp -r "$(dirname "$nagix")" "$work/game"
+write_record_levels "$work/game" "$work/game/scores.txt"
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"
+
+start_game() {
+  QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/game/nagix" "$@" &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | head -n 1) || fail "no window titled Nagix"
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+}
+
+window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+window_place() { xdotool getwindowgeometry "$window" | tr -d '\n'; }
+
+# Waits up to ten seconds for the window to be WIDTHxHEIGHT.
+wait_for_size() {
+  local _
+  for _ in $(seq 1 100); do
+    [ "$(window_size)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $(window_size), not $1"
+}
+
+# ---- F11 in a window ----
+start_game
+before=$(window_place)
+echo "window: $before"
+wait_for_size 627x518
+shot 1-window
+
+xdotool key F11
+wait_for_size "${screen_width}x${screen_height}"
+shot 2-fullscreen-intro
+
+# The menus by their Alt keys: "&Jeu" > "&Nouvelle Partie".
+xdotool key alt+j
+sleep 0.5
+xdotool key n
+wait_for_game 3-fullscreen-playing
+check_fullscreen_picture 3-fullscreen-playing
+
+# Three lives lost by turning back into the neck, the first after the food
+# ahead was eaten; then the record dialog, over the fullscreen game.
+dialog=
+for _ in $(seq 1 60); do
+  xdotool key Left
+  dialog=$(xdotool search --onlyvisible --name "^C'est un nouveau record !$" 2>/dev/null | head -n 1 || true)
+  [ -n "$dialog" ] && break
+  sleep 1
+done
+[ -n "$dialog" ] || fail "no record dialog after the game over"
+[ "$(window_size)" = "${screen_width}x${screen_height}" ] || fail "the game left fullscreen for its record"
+sleep 0.5
+shot 4-record
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool type "Canape"
+xdotool key Return
+for _ in $(seq 1 50); do
+  grep -q '^Canape=' "$work/game/scores.txt" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '^Canape=' "$work/game/scores.txt" || fail "the record was not saved: $(cat "$work/game/scores.txt")"
+
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key F11
+wait_for_size 627x518
+after=$(window_place)
+[ "$after" = "$before" ] || fail "the window came back as $after, not $before"
+shot 5-window-again
+quit_with_f10
+[ "$quit_status" -eq 0 ] || fail "exit status $quit_status"
+
+# ---- Started with --fullscreen ----
+start_game --fullscreen
+wait_for_size "${screen_width}x${screen_height}"
+xdotool key alt+j
+sleep 0.5
+xdotool key n
+wait_for_game 6-started-fullscreen
+check_fullscreen_picture 6-started-fullscreen
+xdotool key Escape
+xdotool key F11
+wait_for_size 627x518
+read -r x y < <(xdotool getwindowgeometry "$window" | awk -F'[ ,]+' '/Position/ {print $3, $4}')
+echo "window after --fullscreen: at $x,$y"
+[ $(( x + 313 - screen_width / 2 )) -ge -20 ] && [ $(( x + 313 - screen_width / 2 )) -le 20 ] \
+  || fail "the window is not centred across the screen (at $x)"
+shot 7-window-after-fullscreen
+quit_with_f10
+[ "$quit_status" -eq 0 ] || fail "exit status $quit_status"
+echo "1 passed, 0 failed"

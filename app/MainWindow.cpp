@@ -5,6 +5,7 @@
 #include "app/AskName.h"
 #include "app/Sound.h"
 #include "platform/AppDir.h"
+#include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/Random.h"
 #include "platform/SharedFont.h"
@@ -62,6 +63,17 @@ bool AnswerMessageBox(bool confirm)
     if (ok)
         ok->click();
     return true;
+}
+
+// The window goes without its icon when the picture cannot be read.
+QIcon gameIcon()
+{
+    QPixmap picture;
+    try {
+        picture.loadFromData(ReadDataFile(AppDirFile(QStringLiteral("nagix.png")), MaxPictureFileBytes), "PNG");
+    } catch (const PlatformError &) {
+    }
+    return QIcon(picture);
 }
 
 const QFont &panelFont()
@@ -403,7 +415,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                setWindowIcon(QIcon(AppDirFile(QStringLiteral("nagix.png"))));
+                setWindowIcon(gameIcon());
                 gamepads.Start();
                 // The window manager's frame is known now.
                 if (!isFullScreen())

@@ -2,6 +2,7 @@
 
 #include "game/Screen.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/TextFile.h"
 
 #include <SDL.h>
@@ -63,7 +64,7 @@ void clampChunkLengths(QByteArray &bytes)
 
 [[noreturn]] void cannotPlay(const QString &path, const std::string &why)
 {
-    throw PlatformError("Impossible de jouer le son " + path.toStdString() + " : " + why
+    throw PlatformError("Impossible de jouer le son " + ShownFileName(path).toStdString() + " : " + why
                         + " Nagix continue sans ce son.");
 }
 
@@ -140,7 +141,7 @@ private:
     // cannot be played stays empty; one refused is also reported, once.
     const std::vector<Uint8> &load(const QString &path)
     {
-        const std::string key = path.toStdString();
+        const std::string key = FileNameBytes(path).toStdString();
         if (const auto found = cache_.find(key); found != cache_.end())
             return found->second;
         std::vector<Uint8> &samples = cache_[key];
@@ -206,7 +207,7 @@ std::vector<uint8_t> LoadWave(const QString &path, const AudioFormat &device)
     const double convertedBytes = static_cast<double>(frames) * device.frequency / file.freq
                                   * bytesPerFrame(device.format, device.channels);
     if (milliseconds > MaxEffectMilliseconds || convertedBytes > static_cast<double>(MaxEffectBytes))
-        throw FileRefused("Le son " + path.toStdString() + " est refusé : il dure " + std::to_string(milliseconds / 1000)
+        throw FileRefused("Le son " + ShownFileName(path).toStdString() + " est refusé : il dure " + std::to_string(milliseconds / 1000)
                            + " s et occupe " + std::to_string(static_cast<int64_t>(convertedBytes) / 1024)
                            + " Ko, plus qu'aucun effet sonore (" + std::to_string(MaxEffectMilliseconds / 1000)
                            + " s, " + std::to_string(MaxEffectBytes / 1024 / 1024) + " Mo). Nagix continue sans ce son.");

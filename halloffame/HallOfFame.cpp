@@ -2,6 +2,7 @@
 
 #include "halloffame/ScoreTable.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ void HallOfFame::LoadScores()
     const std::vector<std::string> damaged = readTable(lines, Table);
     if (damaged.empty())
         return;
-    std::string message = "Le fichier " + FilePath().toStdString() + " est abîmé : ";
+    std::string message = "Le fichier " + ShownFileName(FilePath()).toStdString() + " est abîmé : ";
     for (std::size_t i = 0; i < damaged.size(); ++i)
         message += (i > 0 ? " ; " : "") + damaged[i];
     throw ScoresDamaged(message + ". Les entrées lisibles sont gardées, les autres restent vides jusqu'au prochain record.");

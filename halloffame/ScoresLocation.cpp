@@ -1,9 +1,9 @@
 #include "halloffame/ScoresLocation.h"
 
 #include "platform/AppDir.h"
+#include "platform/FileName.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +35,7 @@ bool GameFolderIsPlayers(const QString &gameDir)
 {
     // Writing permission alone would make root's game under /usr its own.
     struct stat info {};
-    if (::stat(QFile::encodeName(gameDir).constData(), &info) != 0)
+    if (::stat(FileNameBytes(gameDir).constData(), &info) != 0)
         return false;
     return info.st_uid == ::geteuid() && (info.st_mode & S_IWOTH) == 0 && !IsSystemWidePlace(gameDir);
 }
@@ -48,6 +48,8 @@ QString ScoresFolderFor(const QString &gameDir, bool gameDirIsPlayers, const QSt
 QString ScoresFolder()
 {
     const QString gameDir = AppDir();
+    const QByteArray home = qgetenv("HOME");
     return ScoresFolderFor(gameDir, GameFolderIsPlayers(gameDir),
-                           PlayerDataDir(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
+                           PlayerDataDir(FileNameFromBytes(qgetenv("XDG_DATA_HOME")),
+                                         home.isEmpty() ? QDir::homePath() : FileNameFromBytes(home)));
 }

@@ -3,6 +3,7 @@
 #include "halloffame/ScoresLocation.h"
 #include "platform/AppDir.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ void ScoresStore::Open(const QString &gameDir, const QString &keptFolder)
         throw PlatformError(QStringLiteral("Le tableau des scores n'a pas pu être copié dans le dossier %1. %2 "
                                            "Nagix affiche le tableau livré avec le jeu et réessaiera au prochain "
                                            "démarrage.")
-                                .arg(keptFolder_, QString::fromStdString(error.what()))
+                                .arg(ShownFileName(keptFolder_), QString::fromStdString(error.what()))
                                 .toStdString());
     }
 }

@@ -3,6 +3,7 @@
 #include "model/LevelShapes.h"
 #include "platform/AppDir.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 
@@ -26,7 +27,7 @@ void checkFoodCount(const QString &path, const CharGrid &map)
     for (const auto &column : map)
         food += static_cast<int>(std::count(column.begin(), column.end(), 'P'));
     if (food > MaxFood)
-        throw FileRefused("Le niveau " + path.toStdString() + " contient " + std::to_string(food)
+        throw FileRefused("Le niveau " + ShownFileName(path).toStdString() + " contient " + std::to_string(food)
                            + " cases de nourriture ; un niveau en contient au plus " + std::to_string(MaxFood)
                            + ".");
 }

@@ -1,5 +1,7 @@
 #include "platform/AppDir.h"
 
+#include "platform/FileName.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -29,7 +31,7 @@ QString AppDir()
         const auto exe = std::filesystem::canonical("/proc/self/exe", error);
         if (error)
             return QStringLiteral("./");
-        return withTrailingSlash(QString::fromStdString(exe.parent_path().string()));
+        return withTrailingSlash(FileNameFromBytes(QByteArray::fromStdString(exe.parent_path().native())));
     }();
     return dir;
 }

@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/SharedFont.h"
 #include "platform/Font.h"
 #include "platform/TextFile.h"
@@ -22,8 +23,7 @@ namespace {
 constexpr QImage::Format PictureFormat = QImage::Format_RGB32;
 
 constexpr QRgb Opaque = 0xFF000000u;
-// Tile sheets are a few kilobytes; no valid one comes near these.
-constexpr qint64 MaxPictureFileBytes = 4 * 1024 * 1024;
+// Tile sheets are a few kilobytes; no valid one comes near this.
 constexpr int MaxPictureMegabytes = 16;
 
 quint32 littleEndian(const QByteArray &bytes, qsizetype at, int size)
@@ -268,7 +268,7 @@ void Bitmap::LoadFromFile(const QString &path, QSize minimum)
 {
     QByteArray bytes = ReadDataFile(path, MaxPictureFileBytes);
     if (!bmpPixelsLieInFile(bytes))
-        throw PlatformError("L'image " + path.toStdString()
+        throw PlatformError("L'image " + ShownFileName(path).toStdString()
                              + " n'est pas valide : le fichier est abîmé, ses pixels n'y sont pas tous.");
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -276,9 +276,9 @@ void Bitmap::LoadFromFile(const QString &path, QSize minimum)
     reader.setAllocationLimit(MaxPictureMegabytes);
     QImage loaded = reader.read();
     if (loaded.isNull())
-        throw PlatformError("L'image " + path.toStdString() + " n'est pas une image BMP valide.");
+        throw PlatformError("L'image " + ShownFileName(path).toStdString() + " n'est pas une image BMP valide.");
     if (loaded.width() < minimum.width() || loaded.height() < minimum.height())
-        throw PlatformError("L'image " + path.toStdString() + " est trop petite : "
+        throw PlatformError("L'image " + ShownFileName(path).toStdString() + " est trop petite : "
                              + std::to_string(loaded.width()) + " x " + std::to_string(loaded.height())
                              + " pixels, ses tuiles en demandent " + std::to_string(minimum.width()) + " x "
                              + std::to_string(minimum.height()) + ".");

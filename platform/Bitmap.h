@@ -13,6 +13,9 @@
 #include <functional>
 #include <vector>
 
+// The game's pictures are a few kilobytes; no valid one comes near this.
+inline constexpr qint64 MaxPictureFileBytes = 4 * 1024 * 1024;
+
 // Drawing onto a picture. Brush colour and font stay set between calls, as
 // later drawing relies on what earlier drawing left (a text box leaves its
 // brush for the cells drawn next).

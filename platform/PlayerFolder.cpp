@@ -2,11 +2,11 @@
 
 #include "platform/Errors.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileName.h"
 #include "platform/SystemError.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <dirent.h>
@@ -34,7 +34,7 @@ constexpr int MaxLinks = 8;
 
 [[noreturn]] void fail(const QString &what)
 {
-    throw PlatformError(what.toStdString());
+    throw PlatformError(ShownFileName(what).toStdString());
 }
 
 QString because(int error)
@@ -44,7 +44,7 @@ QString because(int error)
 
 std::string encoded(const QString &name)
 {
-    return QFile::encodeName(name).toStdString();
+    return FileNameBytes(name).toStdString();
 }
 
 bool isLeftoverName(const std::string &name)
@@ -158,7 +158,7 @@ PlayerFolder::~PlayerFolder()
 
 QString PlayerFolder::pathOf(const std::string &name) const
 {
-    return path_ + QFile::decodeName(QByteArray::fromStdString(name));
+    return path_ + FileNameFromBytes(QByteArray::fromStdString(name));
 }
 
 std::string PlayerFolder::resolve(const QString &name, bool &exists) const

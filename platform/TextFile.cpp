@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/FileDescriptor.h"
 #include "platform/SystemError.h"
 
@@ -25,7 +26,7 @@ constexpr std::array<char16_t, 32> HighControlRange = {
 
 std::string fileError(const char *what, const QString &path)
 {
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(what), path).toStdString();
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(what), ShownFileName(path)).toStdString();
 }
 } // namespace
 
@@ -92,17 +93,21 @@ QStringList SplitLines(const QString &text)
 QByteArray ReadDataFile(const QString &path, qint64 maxBytes)
 {
     // Non-blocking: opening a FIFO must not wait for a writer.
-    const FileDescriptor file(::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0)
-        throw PlatformError(fileError("Impossible d'ouvrir le fichier", path) + " : " + SystemErrorText(errno) + ".");
+    const FileDescriptor file(::open(FileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        const int error = errno;
+        throw PlatformError(fileError("Impossible d'ouvrir le fichier", path) + " : " + SystemErrorText(error) + ".");
+    }
     return ReadOpenedFile(file.get(), path, maxBytes);
 }
 
 QByteArray ReadOpenedFile(int fd, const QString &path, qint64 maxBytes)
 {
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw PlatformError(fileError("Impossible de lire le fichier", path) + " : " + SystemErrorText(errno) + ".");
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        throw PlatformError(fileError("Impossible de lire le fichier", path) + " : " + SystemErrorText(error) + ".");
+    }
     if (!S_ISREG(info.st_mode))
         throw FileRefused(fileError("Le fichier", path) + " n'est pas un fichier ordinaire : Nagix ne le lit pas.");
     const std::string tooLarge = fileError("Le fichier", path) + " dépasse "
@@ -120,10 +125,11 @@ QByteArray ReadOpenedFile(int fd, const QString &path, qint64 maxBytes)
             bytes.resize(std::min<qsizetype>(filled * 2 + 1, maxBytes + 1));
         }
         const ssize_t got = ::read(fd, bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
+        const int error = errno;
+        if (got < 0 && error == EINTR)
             continue;
         if (got < 0)
-            throw PlatformError(fileError("Impossible de lire le fichier", path) + " : " + SystemErrorText(errno) + ".");
+            throw PlatformError(fileError("Impossible de lire le fichier", path) + " : " + SystemErrorText(error) + ".");
         if (got == 0)
             break;
         filled += got;

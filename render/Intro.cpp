@@ -3,6 +3,7 @@
 #include "halloffame/HallOfFame.h"
 #include "platform/AppDir.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 #include "render/CellPictures.h"
@@ -53,7 +54,7 @@ void Drawing::DrawIntroBackground()
     Canvas &canvas = IntroBitmap.canvas();
     for (int i = 0; i < IntroRows; ++i) {
         if (i >= lines.size())
-            throw PlatformError("Le fichier " + path.toStdString() + " a " + std::to_string(lines.size())
+            throw PlatformError("Le fichier " + ShownFileName(path).toStdString() + " a " + std::to_string(lines.size())
                                  + " lignes au lieu de " + std::to_string(IntroRows)
                                  + " : le fond de l'écran d'accueil reste incomplet.");
         const QString &line = lines[i];

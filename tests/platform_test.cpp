@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/Font.h"
 #include "platform/Keyboard.h"
 #include "platform/System.h"
@@ -15,11 +16,35 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <utility>
+
 namespace {
+// Qt cannot name a folder whose name is not UTF-8 to remove it.
+class RemovedAtTheEnd {
+public:
+    explicit RemovedAtTheEnd(std::filesystem::path path) : path_(std::move(path)) {}
+    ~RemovedAtTheEnd()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RemovedAtTheEnd(const RemovedAtTheEnd &) = delete;
+    RemovedAtTheEnd &operator=(const RemovedAtTheEnd &) = delete;
+
+private:
+    std::filesystem::path path_;
+};
+
 QString writeBytes(const QTemporaryDir &dir, const char *name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
@@ -138,6 +163,78 @@ TEST(AppDirectory, IsTheExecutablesOwnFolderWithATrailingSlash)
     EXPECT_EQ(AppDir(), QStringLiteral("/tmp/fixture/"));
     SetAppDirForTests(QString());
     EXPECT_EQ(AppDir(), dir);
+}
+
+// A file name is bytes: any of them, UTF-8 or not, comes back the same
+// from the text the game carries, and reads in messages.
+TEST(FileNames, AnyBytesComeBackTheSameAndReadInMessages)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"UTF-8", "/home/zoé/jeux €/😀", QString::fromUtf8("/home/zoé/jeux €/😀")},
+        {"Latin-1", "/home/zo\xE9/jeux", QStringLiteral("/home/zo\\xE9/jeux")},
+        {"a cut sequence", "/a\xE2\x82", QStringLiteral("/a\\xE2\\x82")},
+        {"an overlong slash", "/a\xC0\xAF" "b", QStringLiteral("/a\\xC0\\xAFb")},
+        {"an encoded surrogate", "/\xED\xB3\xA9", QStringLiteral("/\\xED\\xB3\\xA9")},
+        {"past U+10FFFF", "/\xF4\x90\x80\x80", QStringLiteral("/\\xF4\\x90\\x80\\x80")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = FileNameFromBytes(c.bytes);
+        EXPECT_EQ(FileNameBytes(name), c.bytes);
+        EXPECT_EQ(ShownFileName(name), c.shown);
+        EXPECT_EQ(ShownFileName("Le fichier " + name + " manque."), "Le fichier " + c.shown + " manque.");
+    }
+}
+
+// The game installed in a folder whose name is not UTF-8 (made on a Latin-1
+// system, say) finds its files there, and names that folder when one is
+// missing.
+TEST(FileNames, AGameFolderNamedInLatin1FindsItsDataFiles)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QByteArray gameDir = QFile::encodeName(root.path()) + "/jeux/h\xE9ros/";
+    const RemovedAtTheEnd removed(gameDir.toStdString());
+    ASSERT_EQ(::mkdir(gameDir.left(gameDir.size() - 7).constData(), 0700), 0);
+    ASSERT_EQ(::mkdir(gameDir.constData(), 0700), 0);
+    const auto copy = [&](const QString &from, const QByteArray &name) {
+        const QByteArray bytes = [&] {
+            QFile file(from);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        ASSERT_FALSE(bytes.isEmpty()) << from.toStdString();
+        const QByteArray to = gameDir + name;
+        const int fd = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+        ASSERT_GE(fd, 0) << to.toStdString();
+        ASSERT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+        ::close(fd);
+    };
+    copy(QStringLiteral(NAGIX_DATA_FOLDER_PROBE), "probe");
+    copy(QStringLiteral(NAGIX_DATA_DIR "/L1.txt"), "L1.txt");
+    // Started through a link of a plain name; the kernel still reports
+    // the program's own path to it.
+    const QString link = root.filePath(QStringLiteral("probe"));
+    ASSERT_EQ(::symlink((gameDir + "probe").constData(), QFile::encodeName(link).constData()), 0);
+    const auto run = [&] {
+        QProcess probe;
+        probe.start(link, {});
+        EXPECT_TRUE(probe.waitForFinished(-1));
+        return std::pair(probe.exitCode(), QString::fromUtf8(probe.readAllStandardOutput()));
+    };
+
+    const auto [missingCode, missing] = run();
+    EXPECT_EQ(missingCode, 1);
+    EXPECT_TRUE(missing.contains(QFile::decodeName(QFile::encodeName(root.path())) + "/jeux/h\\xE9ros/toon_s.bmp"))
+        << missing.toStdString();
+
+    copy(QStringLiteral(NAGIX_DATA_DIR "/toon_s.bmp"), "toon_s.bmp");
+    const auto [code, output] = run();
+    EXPECT_EQ(code, 0) << output.toStdString();
 }
 
 TEST(Bitmaps, LoadingAMissingOrInvalidFileNamesIt)

@@ -7,15 +7,19 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -661,4 +665,43 @@ TEST_F(HallOfFameGameOver, WithoutAPlayersFolderTheShippedTableShowsAndARecordSa
     EXPECT_EQ(errors.size(), startErrors.size()) << "nothing else was said";
     EXPECT_EQ(f.Mode, 0) << "back on the intro";
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable())));
+}
+
+// A data folder named by bytes that are not UTF-8 (XDG_DATA_HOME set on a
+// Latin-1 system) keeps the record in that very folder, not in a look-alike.
+TEST_F(HallOfFameGameOver, ARecordIsKeptInAnXdgDataHomeNamedInLatin1)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    const QByteArray dataHome = QFile::encodeName(dir.Path()) + "/donn\xE9" "es";
+    ASSERT_EQ(::mkdir(dataHome.constData(), 0700), 0);
+    // Qt cannot name this folder to remove it.
+    const std::unique_ptr<const char, void (*)(const char *)> removed(dataHome.constData(), [](const char *path) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    });
+    // Everyone may write into the game's folder: it is not the player's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0777), 0);
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome);
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    QString message;
+    try {
+        RunOutOfTime();
+    } catch (const PlatformError &error) {
+        message = QString::fromStdString(error.what());
+    }
+    qputenv("XDG_DATA_HOME", oldXdg);
+    ::chmod(QFile::encodeName(dir.Path()).constData(), 0700);
+
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    QByteArray kept(256, '\0');
+    const int fd = ::open((dataHome + "/nagix/scores.txt").constData(), O_RDONLY);
+    ASSERT_GE(fd, 0) << "no table in the folder XDG_DATA_HOME names";
+    kept.truncate(std::max<ssize_t>(0, ::read(fd, kept.data(), static_cast<size_t>(kept.size()))));
+    ::close(fd);
+    EXPECT_TRUE(kept.startsWith("Alice=99999\r\n")) << kept.toStdString();
 }

@@ -21,8 +21,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QMessageBox>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>

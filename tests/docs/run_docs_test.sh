@@ -20,7 +20,7 @@ metainfo)
                 'screenshots/playing-8bits.png</image>' '<control>gamepad</control>' '--fullscreen' \
                 'only available in French' '<color type="primary" scheme_preference="light">#' \
                 '<color type="primary" scheme_preference="dark">#'; do
-    grep -qF "$needed" "$file" || fail "the metainfo lacks $needed"
+    grep -qF -- "$needed" "$file" || fail "the metainfo lacks $needed"
   done
   ;;
 manpage)
@@ -42,7 +42,7 @@ manpage)
   text=$(groff -man -Tutf8 -rLL=1000n -rHY=0 "$page" 2>/dev/null | sed 's/.\x08//g')
   for needed in 'TOUCHES' 'F10' 'Nouvelle Partie' 'Reset des Scores' 'L1.txt' \
                 'XDG_DATA_HOME' 'share/nagix/scores.txt' 'MANETTE' 'PLEIN ÉCRAN' 'F11' '--fullscreen'; do
-    grep -qF "$needed" <<<"$text" || fail "the manual page does not mention $needed"
+    grep -qF -- "$needed" <<<"$text" || fail "the manual page does not mention $needed"
   done
   ;;
 *)

@@ -81,6 +81,15 @@ void ReportEscapedError(const std::exception &error)
     ShowErrorBox(QString::fromStdString(error.what()));
 }
 
+void CallFromQt(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const std::exception &error) {
+        ReportEscapedError(error);
+    }
+}
+
 // Files the game refuses and does without are shown in the error box, as
 // escaped errors are.
 Application::Application(int &argc, char **argv) : QApplication(SendPicturesOverTheConnection(argc), argv)

@@ -35,5 +35,10 @@ void SetApplicationTitle(const QString &title);
 void ShowErrorBox(const QString &message);
 void SetErrorBoxForTests(std::function<void(const QString &)> recorder);
 
-// Runs an event's handler; an error it raises is shown and dropped.
+// Shows an error that an event's handler raised, in the error box.
 void ReportEscapedError(const std::exception &error);
+
+// Runs what Qt calls in the game (a tick, a menu command, a key, a pad
+// press): an error it raises is shown in the error box here and goes no
+// further, never back through Qt's signal and slot calls.
+void CallFromQt(const std::function<void()> &call);

@@ -274,7 +274,8 @@ void MainWindow::buildMenu()
     auto action = [this](const char *caption, void (MainWindow::*handler)()) {
         auto *item = new QAction(QString::fromUtf8(caption), this);
         if (handler)
-            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            connect(item, &QAction::triggered, this,
+                    [this, handler] { CallFromQt([this, handler] { (this->*handler)(); }); });
         return item;
     };
     QMenuBar *bar = menuBar();
@@ -442,20 +443,39 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// The window is inside a tick for as long as it runs, however it ends; the
+// clock value held back meanwhile is shown as it ends.
+class MainWindow::InsideTick {
+public:
+    explicit InsideTick(MainWindow &window) : window_(window) { window_.inTimerEvent_ = true; }
+    ~InsideTick()
+    {
+        window_.inTimerEvent_ = false;
+        window_.releaseClock();
+    }
+    InsideTick(const InsideTick &) = delete;
+    InsideTick &operator=(const InsideTick &) = delete;
+
+private:
+    MainWindow &window_;
+};
+
 void MainWindow::onTimer()
 {
     if (closed_)
         return;
-    inTimerEvent_ = true;
-    game.OnTimer();
-    inTimerEvent_ = false;
-    releaseClock();
+    CallFromQt([this] {
+        const InsideTick tick(*this);
+        game.OnTimer();
+    });
 }
 
 void MainWindow::keyDown(int key)
 {
-    game.KeyDown(key);
-    hidePointerInGame();
+    CallFromQt([this, key] {
+        game.KeyDown(key);
+        hidePointerInGame();
+    });
 }
 
 // The pad plays as the keyboard does: the D-pad and the stick as the

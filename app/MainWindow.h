@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Application.h"
 #include "app/Controls.h"
 #include "app/Gamepad.h"
 #include "app/Stage.h"
@@ -29,7 +30,7 @@ public:
     Keyboard keyboard;
     Game game{*this};
     // Declared after the game: it goes first, with the presses still queued.
-    Gamepads gamepads{[this](PadPress press, uint32_t stamp) { padPressed(press, stamp); }};
+    Gamepads gamepads{[this](PadPress press, uint32_t stamp) { CallFromQt([&] { padPressed(press, stamp); }); }};
 
     // ---- Commands ----
     void onTimer();
@@ -127,6 +128,7 @@ private:
     Label *valueLabel(int rightEdge, const QString &accessibleName);
     void showTurn(int player);
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
+    class InsideTick;
     void releaseClock();
     void startFromIntro();
     bool programInFront() const;

@@ -10,11 +10,31 @@ function(nagix_gzip input output comment)
     VERBATIM)
 endfunction()
 
-# Who answers for the package and the release: the Maintainer field, the
-# changelog's signature and the copyright file's contact. The default is a
-# placeholder; whoever publishes Nagix gives their own name and address.
+# Who answers for the package and the release, and where it is published.
+# The defaults are placeholders: example.org takes no mail, and nothing is
+# served at nagix.github.io. Whoever publishes Nagix gives their own name and
+# address, the address of the project's page and where its screenshots lie.
+#
+# The Maintainer field, the changelog's signature and the copyright file's
+# contact:
 set(NAGIX_MAINTAINER "Nagix developers <nagix@example.org>" CACHE STRING
     "Name <address> of who publishes the package (Debian's Maintainer field)")
+# The package's Homepage, the copyright file's Source and the metainfo's
+# homepage:
+set(NAGIX_WEB_URL "https://nagix.github.io/" CACHE STRING
+    "Where the project is published (Debian's Homepage field, the metainfo's homepage)")
+# Where the software centre fetches the two screenshots; empty, the folder
+# screenshots/ of NAGIX_WEB_URL.
+set(NAGIX_SCREENSHOTS_URL "" CACHE STRING
+    "The folder (URL) holding playing-toons.png and playing-8bits.png; empty: <NAGIX_WEB_URL>screenshots/")
+if(NOT NAGIX_WEB_URL MATCHES "/$")
+  string(APPEND NAGIX_WEB_URL "/")
+endif()
+if(NAGIX_SCREENSHOTS_URL STREQUAL "")
+  set(NAGIX_SCREENSHOTS_URL "${NAGIX_WEB_URL}screenshots/")
+elseif(NOT NAGIX_SCREENSHOTS_URL MATCHES "/$")
+  string(APPEND NAGIX_SCREENSHOTS_URL "/")
+endif()
 
 # The changelog's latest entry is the release: it must carry the project's
 # version, and its date is the release date the metainfo shows.
@@ -65,11 +85,6 @@ add_custom_target(nagix_man ALL DEPENDS ${NAGIX_MAN_PAGE} ${NAGIX_CHANGELOG})
 # The component id is reverse-DNS, as AppStream asks; the desktop entry keeps
 # its plain name "nagix.desktop" and is named as the component's launchable.
 set(NAGIX_APP_ID io.github.nagix.Nagix)
-set(NAGIX_WEB_URL "https://nagix.github.io/" CACHE STRING
-    "Where the project is published; the software centre fetches the screenshots from <url>screenshots/")
-if(NOT NAGIX_WEB_URL MATCHES "/$")
-  string(APPEND NAGIX_WEB_URL "/")
-endif()
 set(NAGIX_SCREENSHOTS playing-toons.png playing-8bits.png)
 set(NAGIX_METAINFO ${PROJECT_BINARY_DIR}/metainfo/${NAGIX_APP_ID}.metainfo.xml)
 configure_file(${PROJECT_SOURCE_DIR}/app/nagix.metainfo.xml.in ${NAGIX_METAINFO} @ONLY)

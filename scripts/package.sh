@@ -20,7 +20,7 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
   else
-    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  \([A-Z][a-z][a-z], .*\)$/\1/p' docs/changelog.in | head -n 1)" +%s)
+    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  \([A-Z][a-z][a-z], .*\)$/\1/p' docs/changelog.in | first_line)" +%s)
   fi
   export SOURCE_DATE_EPOCH
 fi

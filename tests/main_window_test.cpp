@@ -1,4 +1,5 @@
 #include "support/Fixture.h"
+#include "support/GameDriver.h"
 
 #include "platform/AppDir.h"
 #include "platform/SharedFont.h"
@@ -13,6 +14,10 @@
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 class Window : public WindowTest {};
 
@@ -348,4 +353,71 @@ TEST(ScorePanelLabel, DrawsItsCaptionWhereAndAsAQtLabelDoes)
             EXPECT_TRUE(ours.grab().toImage() == theirs.grab().toImage()) << text << (right ? " right" : " left");
         }
     }
+}
+
+// ---- Errors where Qt calls the game ----
+
+namespace {
+// Files may grow to `bytes` at most while it lives: a save fails on write,
+// with no signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+} // namespace
+
+// What fails in a tick or a menu command is shown in the error box by the
+// window itself, and the window is left as after any tick or command.
+class WindowErrors : public WindowGameTest {};
+
+TEST_F(WindowErrors, ASaveThatFailsAtTheGameOverIsShownAndTheClockStillShows)
+{
+    MainWindow &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    f.game.SetPoints(0, 99999);
+    f.game.SetLives(0, 1);
+    namesToGive = {"Alice"};
+    {
+        const FileSizeLimit limit(16);
+        RunOutOfTime(); // the tick that ends the game, as the timer calls it
+    }
+    ASSERT_EQ(askedNames.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(dir.File(QStringLiteral("scores.txt")))) << errors[0].toStdString();
+    EXPECT_EQ(f.game.Mode, 0) << "back on the intro";
+    // The tick is over: a clock set now, with the intro's timer running, is
+    // not held back for the end of a tick.
+    ASSERT_TRUE(f.timer.Enabled());
+    f.game.SetTime(1234);
+    EXPECT_EQ(f.timeLabel->Caption(), QStringLiteral("1234"));
+}
+
+TEST_F(WindowErrors, AResetThatFailsFromTheMenuIsShownAndTheWindowGoesOn)
+{
+    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}));
+    {
+        const FileSizeLimit limit(16);
+        f.resetScoresAction->trigger();
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(dir.File(QStringLiteral("scores.txt")))) << errors[0].toStdString();
+    f.newGameAction->trigger();
+    EXPECT_EQ(f.game.Mode, ModePlay) << "a new game starts from the menu";
 }

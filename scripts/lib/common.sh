@@ -1,12 +1,21 @@
 # Shell helpers shared by the project's scripts and script tests.
 # Source it: . "<project>/scripts/lib/common.sh"
 
+# The first line of the standard input, which is read to its end: a reader
+# that stops early (head, grep -q) may leave the writer a broken pipe, which
+# fails the whole pipe under pipefail although the line was read.
+first_line() {
+  local text
+  text=$(cat)
+  printf '%s\n' "${text%%$'\n'*}"
+}
+
 # Installs with apt-get (through sudo when not root) whichever of the given
 # Debian packages is not installed yet.
 install_missing_packages() {
   local missing=() p sudo=""
   for p in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    if ! grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)"; then
       missing+=("$p")
     fi
   done
@@ -96,7 +105,7 @@ INI
     weston_error="weston could not start: $(tail -n 5 "$scratch/weston.log")"
     return 77
   fi
-  output=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | head -n 1) || {
+  output=$(timeout 10 xdotool search --sync --class '^Weston Compositor$' | first_line) || {
     weston_error="weston shows no output window: $(tail -n 5 "$scratch/weston.log")"
     return 1
   }

@@ -30,10 +30,10 @@ HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null || true; end_of_scratch' EXIT
 for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)" || fail "openbox did not start"
 
 cp -r "$(dirname "$nagix")" "$work/game"
 write_record_levels "$work/game" "$work/game/scores.txt"
@@ -43,7 +43,7 @@ cd "$work/elsewhere"
 start_game() {
   QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/game/nagix" "$@" &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | head -n 1) || fail "no window titled Nagix"
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first_line) || fail "no window titled Nagix"
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 }
 
@@ -83,7 +83,7 @@ check_fullscreen_picture 3-fullscreen-playing
 dialog=
 for _ in $(seq 1 60); do
   xdotool key Left
-  dialog=$(xdotool search --onlyvisible --name "^C'est un nouveau record !$" 2>/dev/null | head -n 1 || true)
+  dialog=$(xdotool search --onlyvisible --name "^C'est un nouveau record !$" 2>/dev/null | first_line || true)
   [ -n "$dialog" ] && break
   sleep 1
 done

@@ -23,10 +23,10 @@ HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 trap 'kill "$wm_pid" 2>/dev/null || true; end_of_scratch' EXIT
 for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)" || fail "openbox did not start"
 
 # The game runs from a copy of its folder, on levels where the snake starts
 # with one food just ahead (and another far away, so the level goes on), and
@@ -50,7 +50,7 @@ cd "$work/elsewhere"
 QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/game/nagix" &
 game_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | head -n 1) || fail "no window titled Nagix"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first_line) || fail "no window titled Nagix"
 sleep 1
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 
@@ -66,7 +66,7 @@ for wait_for_next_level in 7 7 0; do
   sleep "$wait_for_next_level"
 done
 
-dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^C'est un nouveau record !$" | head -n 1) ||
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^C'est un nouveau record !$" | first_line) ||
   fail "no record dialog after the game over"
 sleep 0.5
 import -window root "$shots/record-dialog.png" || true
@@ -97,7 +97,8 @@ xdotool windowminimize "$dialog"
 shown=
 for _ in $(seq 1 30); do
   sleep 0.1
-  xprop -id "$dialog" WM_STATE | grep -q 'window state: Normal' && xprop -id "$window" WM_STATE | grep -q 'window state: Normal' && { shown=yes; break; }
+  grep -q 'window state: Normal' <<<"$(xprop -id "$dialog" WM_STATE)" &&
+    grep -q 'window state: Normal' <<<"$(xprop -id "$window" WM_STATE)" && { shown=yes; break; }
 done
 [ -n "$shown" ] || fail "the record dialog or the game stayed minimised"
 sleep 0.5

@@ -26,7 +26,7 @@ cd "$work/elsewhere"   # not the program's own folder
 QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/game/nagix" &
 game_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | head -n 1) || fail "no window titled Nagix"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first_line) || fail "no window titled Nagix"
 sleep 1
 xdotool windowfocus --sync "$window" || true
 

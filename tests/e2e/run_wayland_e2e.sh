@@ -21,7 +21,7 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 . "$(dirname "$0")/../../scripts/lib/common.sh"
 require_tools Xvfb xdotool import convert
 command -v weston >/dev/null || skip "weston is not installed (./test.sh installs it): the Wayland run is not tested"
-plugin=$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so 2>/dev/null | head -n 1 || true)
+plugin=$(ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so 2>/dev/null | first_line || true)
 [ -n "$plugin" ] || fail "Qt's Wayland plug-in is missing (package qt6-wayland, ./test.sh installs it)"
 
 make_scratch_folder

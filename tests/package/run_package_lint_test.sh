@@ -37,14 +37,15 @@ doc="$root/usr/share/doc/nagix"
 for f in copyright changelog.gz README.md; do
   [ -f "$doc/$f" ] || fail "the package lacks /usr/share/doc/nagix/$f"
 done
-head -n 1 "$doc/copyright" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' <<<"$(head -n 1 "$doc/copyright")" \
   || fail "the copyright file is not in the machine-readable format"
 grep -qxF 'License: GPL-3+' "$doc/copyright" || fail "the copyright file does not name GPL-3+"
 grep -qF '/usr/share/common-licenses/GPL-3' "$doc/copyright" || fail "the copyright file does not point to the licence text"
 version=$(field Version)
-zcat "$doc/changelog.gz" | head -n 1 | grep -q "^nagix ($version) " \
-  || fail "the changelog's latest entry is not $version: $(zcat "$doc/changelog.gz" | head -n 1)"
-zcat "$doc/changelog.gz" | grep -qF " -- $(field Maintainer)  " || fail "the changelog is not signed by the Maintainer"
+changelog=$(zcat "$doc/changelog.gz")
+latest=${changelog%%$'\n'*}
+[[ $latest == "nagix ($version) "* ]] || fail "the changelog's latest entry is not $version: $latest"
+grep -qF " -- $(field Maintainer)  " <<<"$changelog" || fail "the changelog is not signed by the Maintainer"
 
 # --- lintian -------------------------------------------------------------------
 # Every tag, informational and pedantic ones included, is shown; errors and

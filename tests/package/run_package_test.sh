@@ -81,7 +81,7 @@ cd "$work/elsewhere"   # not the program's folder
   "$root/usr/games/nagix" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | head -n 1) \
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first_line) \
   || { cat "$work/game.log"; fail "no window titled Nagix"; }
 sleep 1
 xdotool windowfocus --sync "$window" || true
@@ -97,7 +97,7 @@ for _ in $(seq 1 10); do printf 'Ann=7\r\n'; done > "$player_scores"
 xdotool key alt+o
 sleep 0.5
 xdotool key Down Down Down Return
-wait_for_reset_table "$player_scores" || fail "Reset des Scores did not save the table in \$XDG_DATA_HOME: $(od -c "$player_scores" | head -3)"
+wait_for_reset_table "$player_scores" || fail "Reset des Scores did not save the table in \$XDG_DATA_HOME: $(od -c "$player_scores" | sed -n 1,3p)"
 
 quit_with_f10
 [ "$quit_status" -eq 0 ] || { cat "$work/game.log"; fail "exit status $quit_status"; }

@@ -35,12 +35,14 @@ grep -q '^Utilisation : nagix' "$tmp/out" || fail "--help is not the French usag
 grep -qF -- '--no-such-option' "$tmp/err" || fail "the error does not name the option: $(cat "$tmp/err")"
 
 # One version everywhere.
-latest=$(zcat "$changelog" | head -n 1)
+changelog_text=$(zcat "$changelog")
+latest=${changelog_text%%$'\n'*}
 [[ $latest == "nagix ($version) "* ]] || fail "the changelog's latest entry is not $version: $latest"
-changelog_date=$(zcat "$changelog" | sed -n 's/^ -- .*>  \(.*\)$/\1/p' | head -n 1)
+changelog_date=$(sed -n 's/^ -- .*>  \(.*\)$/\1/p' <<<"$changelog_text")
+changelog_date=${changelog_date%%$'\n'*}
 release_date=$(date -u -d "$changelog_date" +%F) || fail "the changelog's date cannot be read: $changelog_date"
 grep -qF "<release version=\"$version\" date=\"$release_date\">" "$metainfo" \
   || fail "the metainfo's latest release is not $version of $release_date: $(grep '<release ' "$metainfo")"
 [ "$(grep -c '<release ' "$metainfo")" -ge 1 ] || fail "the metainfo has no release"
-zcat "$manpage" | grep -q "^\.TH NAGIX 6 .* \"Nagix $version\" " || fail "the manual page is not of Nagix $version"
+grep -q "^\.TH NAGIX 6 .* \"Nagix $version\" " <<<"$(zcat "$manpage")" || fail "the manual page is not of Nagix $version"
 echo "1 passed, 0 failed"

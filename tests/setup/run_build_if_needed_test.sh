@@ -49,7 +49,7 @@ out=$(launch either nagix)
 [ -x "$build/bin/nagix" ] || fail "the first launch builds the program ($out)"
 [ -f "$build/bin/level.txt" ] || fail "the first launch copies the data"
 grep -q '^NAGIX_BUILD_TESTS:BOOL=OFF$' "$build/CMakeCache.txt" || fail "a new build folder is configured without tests"
-echo "$out" | grep -q 'Linking' || fail "the first build shows its work: $out"
+grep -q 'Linking' <<<"$out" || fail "the first build shows its work: $out"
 
 before=$(cache_time)
 out=$(launch either nagix)
@@ -58,7 +58,7 @@ out=$(launch either nagix)
 
 edit_later "$src/main.cpp"
 out=$(launch either nagix)
-echo "$out" | grep -q 'Building CXX object' || fail "a changed source is compiled again: $out"
+grep -q 'Building CXX object' <<<"$out" || fail "a changed source is compiled again: $out"
 out=$(launch either nagix)
 [ -z "$out" ] || fail "once rebuilt, the next launch is quiet again: $out"
 
@@ -81,10 +81,10 @@ out=$(launch either nagix)
 edit_later "$src/main.cpp"
 echo 'int main() { return missing; }' >"$src/main.cpp"
 out=$(launch either nagix)
-echo "$out" | grep -q 'missing' || fail "a broken source shows the compiler's error: $out"
-echo "$out" | grep -q '^EXIT' || fail "and the launch stops there"
+grep -q 'missing' <<<"$out" || fail "a broken source shows the compiler's error: $out"
+grep -q '^EXIT' <<<"$out" || fail "and the launch stops there"
 out=$(launch either nagix)
-echo "$out" | grep -q '^EXIT' || fail "a failed build is not taken for a finished one"
+grep -q '^EXIT' <<<"$out" || fail "a failed build is not taken for a finished one"
 
 [ "$failures" -eq 0 ] && echo "all build decisions right"
 exit "$failures"

@@ -7,6 +7,12 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace {
 QString &title()
 {
@@ -47,6 +53,67 @@ int &SendPicturesOverTheConnection(int &argc)
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     return argc;
+}
+
+// Qt's messages while the application object connects to the display are
+// held back, and passed on once it is connected. When no display can be
+// opened, Qt would end the program with its English messages and a core
+// dump: the game says in French what is missing and stops with status 1.
+struct HeldMessage {
+    QtMsgType type;
+    std::string file, function, category;
+    int line;
+    QString text;
+};
+
+QtMessageHandler &handlerBefore()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+std::vector<HeldMessage> &heldMessages()
+{
+    static std::vector<HeldMessage> messages;
+    return messages;
+}
+
+std::string displayVariable(const char *name)
+{
+    const QByteArray value = qgetenv(name);
+    return std::string(name) + "=« " + value.toStdString() + " »";
+}
+
+void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages().push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+                                  context.category ? context.category : "", context.line, text});
+        return;
+    }
+    const bool noneGiven = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const std::string said =
+        noneGiven ? "nagix : aucun affichage n'a été trouvé : ni DISPLAY ni WAYLAND_DISPLAY n'est défini. Nagix "
+                    "s'ouvre dans une session graphique ; il s'arrête.\n"
+                  : "nagix : aucun affichage n'a pu être ouvert (" + displayVariable("DISPLAY") + ", "
+                        + displayVariable("WAYLAND_DISPLAY") + ") : Nagix s'arrête.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said.data(), said.size());
+    std::_Exit(1);
+}
+
+int &HoldMessagesWhileConnecting(int &argc)
+{
+    handlerBefore() = qInstallMessageHandler(holdWhileConnecting);
+    return argc;
+}
+
+void PassOnHeldMessages()
+{
+    qInstallMessageHandler(handlerBefore());
+    for (const HeldMessage &held : std::exchange(heldMessages(), {})) {
+        const QMessageLogContext context(held.file.c_str(), held.line, held.function.c_str(), held.category.c_str());
+        qt_message_output(held.type, context, held.text);
+    }
 }
 } // namespace
 
@@ -92,8 +159,10 @@ void CallFromQt(const std::function<void()> &call)
 
 // Files the game refuses and does without are shown in the error box, as
 // escaped errors are.
-Application::Application(int &argc, char **argv) : QApplication(SendPicturesOverTheConnection(argc), argv)
+Application::Application(int &argc, char **argv)
+    : QApplication(SendPicturesOverTheConnection(HoldMessagesWhileConnecting(argc)), argv)
 {
+    PassOnHeldMessages();
     SetErrorReport(ReportEscapedError);
 }
 

@@ -7,10 +7,8 @@ int main(int argc, char **argv)
     // Answered before the application object exists, so that --help and
     // --version need no display.
     const CommandLineReply reply = ReadCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
-    if (!reply.startsGame) {
-        PrintReply(reply);
-        return reply.exitStatus;
-    }
+    if (!reply.startsGame)
+        return PrintReply(reply);
 
     Application application(argc, argv);
     SetApplicationTitle(QStringLiteral("Nagix"));

@@ -24,6 +24,8 @@ std::string SystemErrorText(int error)
     case ENOMEM: return "mémoire insuffisante";
     case EBUSY: return "ressource occupée";
     case EWOULDBLOCK: return "ressource occupée";
+    case EBADF: return "descripteur de fichier fermé";
+    case EPIPE: return "plus rien ne lit ce tube";
     default: return std::string(std::strerror(error)) + " (erreur " + std::to_string(error) + ")";
     }
 }

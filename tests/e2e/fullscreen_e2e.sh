@@ -72,10 +72,7 @@ wait_for_size "${screen_width}x${screen_height}"
 shot 2-fullscreen-intro
 
 # The menus by their Alt keys: "&Jeu" > "&Nouvelle Partie".
-xdotool key alt+j
-sleep 0.5
-xdotool key n
-wait_for_game 3-fullscreen-playing
+start_game_from_menu 3-fullscreen-playing
 check_fullscreen_picture 3-fullscreen-playing
 
 # Three lives lost by turning back into the neck, the first after the food
@@ -112,10 +109,7 @@ quit_with_f10
 # ---- Started with --fullscreen ----
 start_game --fullscreen
 wait_for_size "${screen_width}x${screen_height}"
-xdotool key alt+j
-sleep 0.5
-xdotool key n
-wait_for_game 6-started-fullscreen
+start_game_from_menu 6-started-fullscreen
 check_fullscreen_picture 6-started-fullscreen
 xdotool key Escape
 xdotool key F11

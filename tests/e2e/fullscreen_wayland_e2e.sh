@@ -84,10 +84,7 @@ shot 1-wayland-window
 
 xdotool key F11
 wait_for_request 'xdg_toplevel@[0-9]*\.set_fullscreen(' 0 "0, 0, $screen_width, $screen_height"
-xdotool key alt+j
-sleep 0.5
-xdotool key n
-wait_for_game 2-wayland-fullscreen-playing
+start_game_from_menu 2-wayland-fullscreen-playing
 check_fullscreen_picture 2-wayland-fullscreen-playing
 
 records=$(requests 'set_title("C.est un nouveau record !")')

@@ -77,13 +77,12 @@ check_fullscreen_picture 3-fullscreen-playing
 
 # Three lives lost by turning back into the neck, the first after the food
 # ahead was eaten; then the record dialog, over the fullscreen game.
-dialog=
-for _ in $(seq 1 60); do
+sleep 5
+for wait_for_next_level in 7 7 0; do
   xdotool key Left
-  dialog=$(xdotool search --onlyvisible --name "^C'est un nouveau record !$" 2>/dev/null | first_line || true)
-  [ -n "$dialog" ] && break
-  sleep 1
+  sleep "$wait_for_next_level"
 done
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^C'est un nouveau record !$" | head -n 1 || true)
 [ -n "$dialog" ] || fail "no record dialog after the game over"
 [ "$(window_size)" = "${screen_width}x${screen_height}" ] || fail "the game left fullscreen for its record"
 sleep 0.5

@@ -167,11 +167,12 @@ std::string PlayerFolder::resolve(const QString &name, bool &exists) const
     for (int links = 0; links <= MaxLinks; ++links) {
         struct stat info {};
         if (::fstatat(fd_, current.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) {
+            const int error = errno;
+            if (error == ENOENT) {
                 exists = false;
                 return current;
             }
-            fail(QStringLiteral("Impossible de lire %1 : %2.").arg(pathOf(current), because(errno)));
+            fail(QStringLiteral("Impossible de lire %1 : %2.").arg(pathOf(current), because(error)));
         }
         if (S_ISREG(info.st_mode)) {
             if (info.st_uid != ::geteuid())
@@ -188,8 +189,8 @@ std::string PlayerFolder::resolve(const QString &name, bool &exists) const
                      .arg(pathOf(current)));
         std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
         const ssize_t length = ::readlinkat(fd_, current.c_str(), target.data(), target.size() - 1);
-        if (length < 0)
-            fail(QStringLiteral("Impossible de lire le lien %1 : %2.").arg(pathOf(current), because(errno)));
+        if (const int error = errno; length < 0)
+            fail(QStringLiteral("Impossible de lire le lien %1 : %2.").arg(pathOf(current), because(error)));
         const std::string next(target.data(), static_cast<std::size_t>(length));
         if (!isNameInFolder(next))
             fail(QStringLiteral("Le lien %1 mène hors du dossier %2 : Nagix ne le suit pas.")
@@ -210,8 +211,8 @@ QByteArray PlayerFolder::Read(const QString &name, qint64 maxBytes) const
     bool exists = false;
     const std::string file = resolve(name, exists);
     const int fd = ::openat(fd_, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        fail(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.").arg(pathOf(file), because(errno)));
+    if (const int error = errno; fd < 0)
+        fail(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.").arg(pathOf(file), because(error)));
     const FileDescriptor opened(fd);
     return ReadOpenedFile(opened.get(), pathOf(file), maxBytes);
 }
@@ -227,8 +228,8 @@ void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
 
     std::string leftoverName;
     const int fd = createLeftover(fd_, leftoverName);
-    if (fd < 0)
-        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(errno, path_)));
+    if (const int error = errno; fd < 0)
+        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(error, path_)));
     FileDescriptor written(fd);
     Leftover leftover(fd_, leftoverName);
     if (exists)
@@ -242,8 +243,10 @@ void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
                  .arg(shown, diskFull ? QStringLiteral("le disque est plein (%1)").arg(because(error)) : because(error),
                       exists ? QStringLiteral("Il garde son contenu précédent.") : QStringLiteral("Rien n'a été écrit.")));
     }
-    if (::renameat(fd_, leftoverName.c_str(), fd_, file.c_str()) != 0)
-        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(errno, path_)));
+    if (::renameat(fd_, leftoverName.c_str(), fd_, file.c_str()) != 0) {
+        const int error = errno;
+        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(error, path_)));
+    }
     leftover.keep();
     ::fsync(fd_); // the new name too survives a power cut
 }
@@ -264,8 +267,8 @@ PlayerFolder::Hold PlayerFolder::HoldAlone(std::chrono::milliseconds patience) c
     for (auto waited = std::chrono::milliseconds(0);; waited += Step) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
             return Hold(fd_);
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            fail(QStringLiteral("Impossible de réserver le dossier %1 : %2.").arg(path_, because(errno)));
+        if (const int error = errno; error != EWOULDBLOCK && error != EINTR)
+            fail(QStringLiteral("Impossible de réserver le dossier %1 : %2.").arg(path_, because(error)));
         if (waited >= patience)
             fail(QStringLiteral("Le dossier %1 est occupé par une autre copie de Nagix depuis %2 secondes : rien n'y "
                                 "a été changé.")
@@ -312,7 +315,9 @@ void MakePlayerFolder(const QString &folder)
         missing.push_back(at);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(encoded(*it).c_str(), 0700) != 0 && errno != EEXIST)
-            fail(QStringLiteral("Impossible de créer le dossier %1 : %2.").arg(path + QLatin1Char('/'), because(errno)));
+        if (::mkdir(encoded(*it).c_str(), 0700) == 0)
+            continue;
+        if (const int error = errno; error != EEXIST)
+            fail(QStringLiteral("Impossible de créer le dossier %1 : %2.").arg(path + QLatin1Char('/'), because(error)));
     }
 }

@@ -78,7 +78,7 @@ void Label::place()
     measured_ = caption_;
     const QSize size = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption_).size();
     const int left = anchor_ == Anchor::Right ? x_ - size.width() : x_;
-    setGeometry(zoom_.ToScreen(QRect(left, top_, size.width(), size.height())));
+    setGeometry(zoom_.Place(QRect(left, top_, size.width(), size.height())));
 }
 
 void Label::changeEvent(QEvent *event)
@@ -107,7 +107,8 @@ bool Label::inkMeets(const QRegion &area)
 
 void Label::paintEvent(QPaintEvent *event)
 {
-    if (!inkMeets(zoom_.IsIdentity() ? event->region() : QRegion(zoom_.ToGame(event->rect()))))
+    const bool meets = zoom_.IsIdentity() ? inkMeets(event->region()) : inkMeets(QRegion(zoom_.ToGame(event->rect())));
+    if (!meets)
         return;
     // The label is as wide as its caption: the text starts at its left edge
     // whatever its anchor. The caption is shaped when it changes, not at
@@ -133,7 +134,7 @@ Panel::Panel(QWidget *parent, const QRect &bounds) : QWidget(parent), bounds_(bo
 
 void Panel::SetZoom(const Zoom &zoom)
 {
-    setGeometry(zoom.ToScreen(bounds_));
+    setGeometry(zoom.Place(bounds_));
 }
 
 PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
@@ -143,13 +144,13 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     // Not marked opaque, though it is: Qt leaves an opaque child out of a
     // repaint of its parent, and a game step repaints the playfield and the
     // clock together through their parent.
-    canvas_.OnChange = [this](const QRect &area) { update(zoom_.ToScreen(area)); };
+    canvas_.OnChange = [this](const QRect &area) { update(zoom_.IsIdentity() ? area : zoom_.ToScreen(area)); };
 }
 
 void PaintBox::SetZoom(const Zoom &zoom)
 {
     zoom_ = zoom;
-    setGeometry(zoom.ToScreen(bounds_));
+    setGeometry(zoom.Place(bounds_));
     update();
 }
 
@@ -193,7 +194,10 @@ QRegion PaintBox::runPaintHandler()
     handlerDue_ = false;
     if (OnPaint)
         OnPaint();
-    return zoom_.ToScreen(canvas().TakeChangedArea());
+    QRegion changed = canvas().TakeChangedArea();
+    if (!zoom_.IsIdentity())
+        changed = zoom_.ToScreen(changed);
+    return changed;
 }
 
 void PaintBox::showEvent(QShowEvent *event)

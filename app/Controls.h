@@ -33,7 +33,8 @@ public:
     QRegion SetCaptionForRepaint(const QString &caption);
     void SetFontColor(Color color);
     Color FontColor() const { return fontColor_; }
-    // Shown scaled: the anchor, the size and the text by `zoom`'s factor.
+    // Shown scaled: the anchor, the size and the text by `zoom`'s factor,
+    // moved by its offset.
     void SetZoom(const Zoom &zoom);
 
 protected:
@@ -63,7 +64,7 @@ private:
 class Panel : public QWidget {
 public:
     Panel(QWidget *parent, const QRect &bounds);
-    // Placed and sized by `zoom`'s factor.
+    // Placed and sized by `zoom`'s factor, moved by its offset.
     void SetZoom(const Zoom &zoom);
 
 private:
@@ -92,7 +93,8 @@ public:
     // in the box's coordinates, for the caller to repaint; empty while the
     // box is hidden.
     QRegion PrepareRepaint();
-    // Shown scaled by `zoom`'s factor; the canvas keeps the game's pixels.
+    // Shown scaled by `zoom`'s factor and moved by its offset; the canvas
+    // keeps the game's pixels.
     void SetZoom(const Zoom &zoom);
 
 protected:

@@ -95,23 +95,23 @@ QSize MainWindow::windowedStageSize() const
     return ZoomToShow(picture, room, devicePixelRatioF()).ToScreen(picture);
 }
 
-// The client area is placed on the stage and every widget on it takes the
-// zoom's factor; the game's pictures keep their own pixels.
+// Every widget of the client area takes the zoom's factor, those on the
+// stage itself its offset too; the game's pictures keep their own pixels.
 void MainWindow::applyZoom(const Zoom &zoom)
 {
-    client->setGeometry(QRect(zoom.offset, zoom.ToScreen(stage->PictureSize())));
-    for (Panel *panel : {scorePanel, introPanel})
-        panel->SetZoom(zoom);
-    for (PaintBox *box : {fieldView, introView})
-        box->SetZoom(zoom);
+    const Zoom inside{zoom.factor, QPoint(), zoom.smooth};
+    scorePanel->SetZoom(zoom);
+    introPanel->SetZoom(zoom);
+    fieldView->SetZoom(zoom);
+    introView->SetZoom(inside);
     for (Label *label : {nameLabel[0], nameLabel[1], livesCaption[0], livesCaption[1], timeCaption, pointsLabel[0],
                          pointsLabel[1], livesLabel[0], livesLabel[1], timeLabel})
-        label->SetZoom(zoom);
+        label->SetZoom(inside);
 }
 
 void MainWindow::toggleFullScreen()
 {
-    if (isFullScreen())
+    if (fullScreen_)
         leaveFullScreen();
     else
         enterFullScreen();
@@ -121,8 +121,9 @@ void MainWindow::toggleFullScreen()
 // fullscreen to a window that cannot be resized.
 void MainWindow::enterFullScreen()
 {
-    if (isFullScreen())
+    if (fullScreen_)
         return;
+    fullScreen_ = true;
     windowedGeometry_ = geometry();
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(stage)}) {
@@ -135,8 +136,9 @@ void MainWindow::enterFullScreen()
 
 void MainWindow::leaveFullScreen()
 {
-    if (!isFullScreen())
+    if (!fullScreen_)
         return;
+    fullScreen_ = false;
     showNormal();
     fitWindowToScreen();
     setGeometry(windowedGeometry_);
@@ -148,7 +150,7 @@ void MainWindow::leaveFullScreen()
 // pad press of the game.
 void MainWindow::hidePointerInGame()
 {
-    if (isFullScreen() && game.Mode == ModePlay)
+    if (fullScreen_ && game.Mode == ModePlay)
         stage->setCursor(Qt::BlankCursor);
 }
 
@@ -165,9 +167,9 @@ MainWindow::~MainWindow()
 void MainWindow::setWindowColor(Color color)
 {
     color_ = color;
-    QPalette colors = client->palette();
+    QPalette colors = stage->palette();
     colors.setColor(QPalette::Window, ToQColor(color));
-    client->setPalette(colors);
+    stage->setPalette(colors);
 }
 
 Label *MainWindow::valueLabel(int rightEdge)
@@ -183,15 +185,12 @@ void MainWindow::buildLayout()
     setWindowTitle(QStringLiteral("Nagix"));
     stage = new Stage(this, QSize(ClientWidth, ClientHeight));
     setCentralWidget(stage);
-    client = new QWidget(stage);
-    client->setGeometry(0, 0, ClientWidth, ClientHeight);
-    client->setAutoFillBackground(true);
     setWindowColor(ToonsWindowColor);
 
-    fieldView = new PaintBox(client, QRect(16, 72, 592, 400));
+    fieldView = new PaintBox(stage, QRect(16, 72, 592, 400));
     fieldView->OnPaint = [this] { PaintField(); };
 
-    scorePanel = new Panel(client, QRect(0, 0, ClientWidth, 49));
+    scorePanel = new Panel(stage, QRect(0, 0, ClientWidth, 49));
     scorePanel->hide();
     struct NameLabel {
         Label **label;
@@ -216,7 +215,7 @@ void MainWindow::buildLayout()
     livesLabel[1] = valueLabel(412);
     pointsLabel[1] = valueLabel(601);
 
-    introPanel = new Panel(client, QRect(0, 0, ClientWidth, ClientHeight));
+    introPanel = new Panel(stage, QRect(0, 0, ClientWidth, ClientHeight));
     introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
     introView->OnPaint = [this] { PaintIntro(); };
 
@@ -375,11 +374,16 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->setAccepted(canClose);
 }
 
+bool MainWindow::isOwnWindow(const QObject *watched) const
+{
+    return watched->isWindowType() && watched == static_cast<const QObject *>(windowHandle());
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The icon is decoded and the pads looked for once the window has been
     // painted, off the way to the first picture.
-    if (iconDue_ && event->type() == QEvent::Paint && watched == client) {
+    if (iconDue_ && event->type() == QEvent::Paint && watched == stage) {
         iconDue_ = false;
         QMetaObject::invokeMethod(
             this,
@@ -387,16 +391,20 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 setWindowIcon(gameIcon());
                 gamepads.Start();
                 // The window manager's frame is known now.
-                if (!isFullScreen())
+                if (!fullScreen_)
                     fitWindowToScreen();
             },
             Qt::QueuedConnection);
     }
-    // Moved to another screen, the window fits that one.
-    if (watched == this && event->type() == QEvent::ScreenChangeInternal && isVisible() && !isFullScreen())
-        fitWindowToScreen();
-    if (watched->isWindowType() && watched == static_cast<QObject *>(windowHandle())) {
-        if (event->type() == QEvent::KeyPress) {
+    // Every event of the program passes here: its type is looked at first.
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+        // Moved to another screen, the window fits that one.
+        if (watched == this && isVisible() && !fullScreen_)
+            fitWindowToScreen();
+        break;
+    case QEvent::KeyPress:
+        if (isOwnWindow(watched)) {
             const auto *press = static_cast<QKeyEvent *>(event);
             if (press->key() == Qt::Key_F11) {
                 if (!press->isAutoRepeat())
@@ -404,9 +412,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             } else if (const int key = VirtualKeyFromQt(press->key()); key != 0) {
                 keyDown(key);
             }
-        } else if (event->type() == QEvent::MouseMove) {
-            showPointer();
         }
+        break;
+    case QEvent::MouseMove:
+        if (isOwnWindow(watched))
+            showPointer();
+        break;
+    default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -89,8 +89,7 @@ public:
     void closeQuery(bool &canClose);
 
     // Widgets, owned by their Qt parents.
-    Stage *stage = nullptr;    // the central widget: the client area's place
-    QWidget *client = nullptr; // the client area of 627 x 499, on the stage
+    Stage *stage = nullptr; // the central widget: the client area of 627 x 499, or scaled
     PaintBox *fieldView = nullptr;
     Panel *scorePanel = nullptr;
     Panel *introPanel = nullptr;
@@ -131,12 +130,17 @@ private:
     void releaseClock();
     void startFromIntro();
     bool programInFront() const;
+    // The window system's window of this one (keys and the mouse reach it first).
+    bool isOwnWindow(const QObject *watched) const;
 
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;
     bool closed_ = false;
     bool iconDue_ = true;
     bool inTimerEvent_ = false;
+    // Fullscreen as the player asked it: the window system's own state
+    // comes later, and may pass through others on the way.
+    bool fullScreen_ = false;
     QRect windowedGeometry_; // given back when fullscreen ends
     std::optional<QString> heldClock_; // the clock's new value waits for the step's repaint
 };

@@ -118,7 +118,7 @@ void MainWindow::RepaintField()
     if (heldClock_)
         area += timeLabel->SetCaptionForRepaint(*std::exchange(heldClock_, std::nullopt)).translated(scorePanel->pos());
     if (!area.isEmpty())
-        client->repaint(area);
+        stage->repaint(area);
 }
 
 void MainWindow::PaintField()

@@ -15,6 +15,8 @@ struct Zoom {
     bool smooth = false; // filtered scaling, where whole pixels cannot do
 
     bool IsIdentity() const { return factor == 1.0; }
+    // A rectangle of the picture, scaled and moved to its place in the area.
+    QRect Place(const QRect &game) const { return ToScreen(game).translated(offset); }
     QSize ToScreen(QSize game) const;
     QRect ToScreen(const QRect &game) const;
     QRegion ToScreen(const QRegion &game) const;

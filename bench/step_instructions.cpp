@@ -2,13 +2,16 @@
 // window on the offscreen platform, a snake of the given length on a closed
 // loop over a bare floor, some steps to warm up, then the measured steps,
 // all run inside MeasuredSteps so that callgrind can collect that function
-// alone. bench/step_instructions.sh runs it and divides.
-// Run: build/bench/step_instructions [snake length] [steps]
+// alone. bench/step_instructions.sh runs it and divides. With "fullscreen"
+// the window fills an offscreen screen of 1920 x 1080 first: the game is
+// shown twice as large.
+// Run: build/bench/step_instructions [snake length] [steps] [fullscreen]
 #include "bench/BenchGame.h"
 #include "bench/ClosedPath.h"
 #include "app/Application.h"
 
 #include <QCoreApplication>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,14 +39,31 @@ extern "C" __attribute__((noinline)) void MeasuredSteps(MainWindow &window, Benc
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    Application application(argc, argv);
     const int length = argc > 1 ? std::atoi(argv[1]) : 9;
     const int steps = argc > 2 ? std::atoi(argv[2]) : 200;
+    const bool fullScreen = argc > 3 && QByteArray(argv[3]) == "fullscreen";
+    QTemporaryFile screens;
+    if (fullScreen && screens.open()) {
+        screens.write(R"({"screens": [{"name": "FullHd", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    Application application(argc, argv);
 
     BenchSystem desk;
     UseBenchDesktop(&desk);
     auto window = PlayingWindow();
+    if (fullScreen) {
+        window->enterFullScreen();
+        QCoreApplication::processEvents();
+        if (window->stage->CurrentZoom().factor != 2) {
+            std::fprintf(stderr, "the game is not shown twice as large in fullscreen\n");
+            return 1;
+        }
+    }
     const ClosedPath loop;
     loop.LaySnake(window->game.field, length);
     window->fieldView->Repaint();

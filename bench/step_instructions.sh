@@ -3,9 +3,13 @@
 # step_instructions under callgrind for each length, collecting only the
 # measured steps (the window's start-up and the warm-up steps are left out),
 # and prints the instructions a step and their ratio to the 9-segment step.
+# With NAGIX_BENCH_FULLSCREEN=1 the steps run in fullscreen, the game shown
+# twice as large on a screen of 1920 x 1080.
 # Usage: bench/step_instructions.sh [build-dir] [steps] [lengths...]
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
+mode=
+[ "${NAGIX_BENCH_FULLSCREEN:-0}" = 1 ] && mode=fullscreen
 steps=${2:-200}
 shift $(( $# > 2 ? 2 : $# ))
 lengths=("$@")
@@ -23,7 +27,7 @@ printf '%-10s %14s %12s\n' segments 'per step' "ratio to ${lengths[0]}"
 for length in "${lengths[@]}"; do
   out=$work/callgrind.$length
   valgrind --tool=callgrind --toggle-collect=MeasuredSteps --callgrind-out-file="$out" \
-    "$program" "$length" "$steps" >/dev/null 2>"$work/log.$length" ||
+    "$program" "$length" "$steps" $mode >/dev/null 2>"$work/log.$length" ||
     { cat "$work/log.$length"; exit 1; }
   total=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out")
   per_step=$(( total / steps ))

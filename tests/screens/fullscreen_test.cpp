@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -136,9 +137,10 @@ TEST_F(FullScreen, F11FillsTheScreenAndF11AgainGivesTheWindowBack)
     const Zoom zoom = f.stage->CurrentZoom();
     EXPECT_EQ(zoom.factor, 2);
     EXPECT_FALSE(zoom.smooth);
-    EXPECT_EQ(f.client->geometry(), QRect((1920 - 1254) / 2, (1080 - menu - 998) / 2, 1254, 998));
-    EXPECT_EQ(f.fieldView->geometry(), QRect(32, 144, 1184, 800));
-    EXPECT_EQ(f.scorePanel->geometry(), QRect(0, 0, 1254, 98));
+    const QPoint corner((1920 - 1254) / 2, (1080 - menu - 998) / 2);
+    EXPECT_EQ(f.stage->PictureRect(), QRect(corner, QSize(1254, 998)));
+    EXPECT_EQ(f.fieldView->geometry(), QRect(corner + QPoint(32, 144), QSize(1184, 800)));
+    EXPECT_EQ(f.scorePanel->geometry(), QRect(corner, QSize(1254, 98)));
     EXPECT_EQ(f.timeLabel->geometry().right() + 1, 2 * 340);
     EXPECT_EQ(f.game.Mode, ModePlay);
 
@@ -146,8 +148,9 @@ TEST_F(FullScreen, F11FillsTheScreenAndF11AgainGivesTheWindowBack)
     EXPECT_FALSE(f.isFullScreen());
     EXPECT_EQ(f.geometry(), before);
     EXPECT_EQ(f.centralWidget()->size(), QSize(627, 499));
-    EXPECT_EQ(f.client->geometry(), QRect(0, 0, 627, 499));
+    EXPECT_EQ(f.stage->PictureRect(), QRect(0, 0, 627, 499));
     EXPECT_EQ(f.fieldView->geometry(), QRect(16, 72, 592, 400));
+    EXPECT_EQ(f.scorePanel->geometry(), QRect(0, 0, 627, 49));
     EXPECT_EQ(f.timeLabel->geometry().right() + 1, 340);
     EXPECT_TRUE(f.fieldView->isVisible());
     EXPECT_EQ(f.game.Mode, ModePlay);
@@ -186,11 +189,51 @@ TEST_F(FullScreen, CellsStayCrispAndStepsRepaintThemScaled)
     EXPECT_NE(field.pixel(16 * head.x + 8, 16 * head.y + 8), field.pixel(16 * 30 + 8, 16 * 20 + 8))
         << "the head is drawn";
 
-    const QPoint clientCorner = f.client->mapTo(&f, QPoint(0, 0));
+    const QPoint clientCorner = f.stage->mapTo(&f, f.stage->PictureRect().topLeft());
     ASSERT_GT(clientCorner.x(), 0);
     for (const QPoint border : {QPoint(0, f.menuBar()->height()), QPoint(clientCorner.x() - 1, 500),
                                 QPoint(1919, 1079), QPoint(clientCorner.x() + 1254, 600)})
         EXPECT_EQ(screen.pixel(border) | 0xFF000000u, 0xFF000000u) << border.x() << "," << border.y();
+}
+
+namespace {
+// The parts of a widget painted, as its paint events asked.
+class PaintedRegion final : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+} // namespace
+
+// A step in fullscreen sends the screen the cells it changed, scaled, and
+// not the whole playfield.
+TEST_F(FullScreen, AStepRepaintsOnlyTheCellsItChangedScaled)
+{
+    MainWindow &f = StartGame(StartRow({{10, 'S'}}));
+    system.onPump = [] { QCoreApplication::processEvents(); };
+    F11();
+    Step();
+    QCoreApplication::processEvents();
+
+    PaintedRegion paints;
+    f.fieldView->installEventFilter(&paints);
+    Step();
+    QCoreApplication::processEvents();
+    f.fieldView->removeEventFilter(&paints);
+
+    const Cell head = Head();
+    const QRect headOnScreen(32 * head.x, 32 * head.y, 32, 32);
+    EXPECT_TRUE(paints.painted.contains(headOnScreen)) << "the new head, scaled";
+    EXPECT_FALSE(paints.painted.intersects(QRect(0, 0, 32 * 5, 32 * 5))) << "a far corner";
+    int area = 0;
+    for (const QRect &part : paints.painted)
+        area += part.width() * part.height();
+    EXPECT_LE(area, 6 * 32 * 32) << "only the snake's ends and the clock's neighbours";
 }
 
 // The intro is scaled as the playfield is: the whole client area, page and
@@ -200,7 +243,7 @@ TEST_F(FullScreen, TheIntroIsScaledToo)
     MainWindow &f = MakeWindow();
     F11();
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.introView->geometry(), QRect(50, 50, 1152, 928));
+    EXPECT_EQ(f.introView->geometry(), QRect(50, 50, 1152, 928)) << "on its panel";
     const QImage screen = OnScreen();
     const QImage &intro = f.introView->Picture();
     const QPoint origin = f.introView->mapTo(&f, QPoint(0, 0));
@@ -254,7 +297,7 @@ TEST_F(FullScreen, StartedFullscreenF11GivesTheCentredWindow)
     F11();
     EXPECT_FALSE(f.isFullScreen());
     EXPECT_EQ(f.geometry(), windowed);
-    EXPECT_EQ(f.client->geometry(), QRect(0, 0, 627, 499));
+    EXPECT_EQ(f.stage->PictureRect(), QRect(0, 0, 627, 499));
 }
 
 // On a 1280 x 800 screen whole pixels would leave two thirds of it empty:
@@ -271,7 +314,7 @@ TEST_F(FullScreen, OnALaptopScreenTheGameFillsItsHeight)
     EXPECT_EQ(f.geometry(), laptop->geometry());
     const Zoom zoom = f.stage->CurrentZoom();
     EXPECT_TRUE(zoom.smooth);
-    EXPECT_EQ(f.client->height(), f.stage->height());
+    EXPECT_EQ(f.stage->PictureRect().height(), f.stage->height());
     EXPECT_NEAR(zoom.factor, f.stage->height() / 499.0, 1e-3);
 }
 
@@ -291,8 +334,8 @@ TEST_F(FullScreen, AWindowLargerThanItsScreenShowsTheGameScaledDown)
     const Zoom zoom = f.stage->CurrentZoom();
     EXPECT_LT(zoom.factor, 1);
     EXPECT_TRUE(zoom.smooth);
-    EXPECT_EQ(f.client->size(), f.stage->size());
-    EXPECT_EQ(f.fieldView->geometry(), zoom.ToScreen(QRect(16, 72, 592, 400)));
+    EXPECT_EQ(f.stage->PictureRect().size(), f.stage->size());
+    EXPECT_EQ(f.fieldView->geometry(), zoom.Place(QRect(16, 72, 592, 400)));
     EXPECT_EQ(f.minimumSize(), f.maximumSize()) << "its size still fixed";
 
     f.onNewGame();

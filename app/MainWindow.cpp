@@ -343,6 +343,9 @@ void MainWindow::shutDown()
     if (destroyed_)
         return;
     destroyed_ = true;
+    // A change that was still waiting when the window closed (it was
+    // closed from inside that wait).
+    game.hallOfFame.SaveBeforeQuitting();
     qApp->removeEventFilter(this);
     timer.SetEnabled(false);
     fieldView->ShowBitmap(nullptr);
@@ -369,8 +372,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // No tick runs once the window has closed, even if a countdown still
     // running switches the timer on again before the program ends.
     closed_ = canClose;
-    if (canClose)
+    if (canClose) {
         game.AbandonGame();
+        game.hallOfFame.SaveBeforeQuitting();
+    }
     event->setAccepted(canClose);
 }
 

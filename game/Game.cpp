@@ -59,11 +59,12 @@ void Game::LoadScores()
     screen.DrawPageText();
 }
 
-void Game::InsertScore(const QString &Name, int32_t NewPoints)
+bool Game::InsertScore(const QString &Name, int32_t NewPoints)
 {
-    hallOfFame.InsertScore(Name, NewPoints);
+    const bool ranked = hallOfFame.InsertScore(Name, NewPoints);
     screen.DrawPageText(); // the table read back
     screen.DrawPageText();
+    return ranked;
 }
 
 void Game::ResetScores()

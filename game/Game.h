@@ -79,7 +79,8 @@ public:
 
     // ---- Hall of fame ----
     void LoadScores();
-    void InsertScore(const QString &Name, int32_t NewPoints);
+    // True when the points ranked in the table saved.
+    bool InsertScore(const QString &Name, int32_t NewPoints);
     void ResetScores();
 
 private:

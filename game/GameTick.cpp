@@ -2,6 +2,7 @@
 
 #include "game/Keys.h"
 #include "game/Scoring.h"
+#include "platform/FileName.h"
 #include "platform/System.h"
 
 namespace {
@@ -133,21 +134,31 @@ void Game::GameOverSequence()
     // One name text for both dialogs: player 2's opens with player 1's name.
     QString name;
     const auto offerRecord = [&](int player, const QString &prompt) {
-        // An equal score is no record.
-        if (GetPoints(player) <= hallOfFame[RankedScores - 1].Points)
+        // The file's table at this moment, which another copy may have
+        // changed since start-up; for player 2, after player 1's record.
+        if (!hallOfFame.Ranks(GetPoints(player)))
             return;
         screen.PlayEffect(QStringLiteral("applause"), SND_SYNC);
         screen.AskName(QStringLiteral("C'est un nouveau record !"), prompt, name);
-        InsertScore(name, GetPoints(player));
+        if (!InsertScore(name, GetPoints(player)))
+            ReportError(PlatformError(QStringLiteral("Ces %1 points n'entrent plus au tableau des scores %2 : une "
+                                                     "autre copie de Nagix y a enregistré de meilleurs scores pendant "
+                                                     "que le nom était tapé.")
+                                          .arg(GetPoints(player))
+                                          .arg(ShownFileName(hallOfFame.FilePath()))
+                                          .toStdString()));
     };
-    // The intro comes back after every game over, also when a record could
-    // not be saved; the error box then shows over it.
-    try {
-        offerRecord(0, QStringLiteral("Joueur 1, quel est votre nom ?"));
-        offerRecord(1, QStringLiteral("Joueur 2, quel est votre nom ?"));
-    } catch (...) {
-        SetMode(0);
-        throw;
+    // Each player's record is offered and saved on its own: a save that
+    // fails is shown, and the next player is still asked.
+    for (int player = 0; player < 2; ++player) {
+        try {
+            offerRecord(player, player == 0 ? QStringLiteral("Joueur 1, quel est votre nom ?")
+                                            : QStringLiteral("Joueur 2, quel est votre nom ?"));
+        } catch (const PlatformError &error) {
+            ReportError(error);
+        }
     }
+    // The intro comes back after every game over, also when a record could
+    // not be saved.
     SetMode(0);
 }

@@ -3,7 +3,11 @@
 #include "halloffame/ScoreTable.h"
 #include "platform/Errors.h"
 #include "platform/FileName.h"
+#include "platform/System.h"
 
+#include <QFileInfo>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,7 @@ void HallOfFame::LoadScores()
     // with 0 points, the other entries load, and the error names each
     // damaged line. The file itself is left as it is until the next record
     // saves the table whole.
+    saved_ = lines;
     const std::vector<std::string> damaged = readTable(lines, Table);
     if (damaged.empty())
         return;
@@ -83,13 +88,24 @@ void HallOfFame::LoadScores()
 
 void HallOfFame::showSaved(const QStringList &lines)
 {
+    saved_ = lines;
     readTable(lines, Table);
 }
 
-void HallOfFame::SaveScores()
+void HallOfFame::waitsForTheFolder()
 {
-    const QStringList lines = fileLines(Table);
-    showSaved(store().Change([&](const QStringList &) { return lines; }));
+    QStringList shown = saved_;
+    for (const Change &waiting : pending_)
+        shown = waiting(shown);
+    readTable(shown, Table);
+    if (toldBusy_)
+        return;
+    toldBusy_ = true;
+    ReportError(PlatformError(QStringLiteral("Le dossier %1 est occupé par une autre copie de Nagix (peut-être "
+                                             "arrêtée) : le tableau des scores affiché y sera enregistré dès que le "
+                                             "dossier sera libre, au plus tard à la fermeture du jeu.")
+                                  .arg(ShownFileName(QFileInfo(FilePath()).path() + QLatin1Char('/')))
+                                  .toStdString()));
 }
 
 void HallOfFame::SortScores()
@@ -97,27 +113,123 @@ void HallOfFame::SortScores()
     ::SortScores(Table);
 }
 
-void HallOfFame::InsertScore(const QString &Name, int32_t Points)
+bool HallOfFame::Ranks(int32_t Points)
 {
-    Score dropped;
-    const QStringList saved = store().Change([&](const QStringList &current) {
+    QStringList current;
+    try {
+        current = store().Read();
+    } catch (const PlatformError &) {
+        current = saved_; // a file the next save puts aside: the table shown
+    }
+    for (const Change &waiting : pending_)
+        current = waiting(current);
+    std::array<Score, 11> table{};
+    readTable(current, table);
+    return Points > table[RankedScores - 1].Points;
+}
+
+bool HallOfFame::InsertScore(const QString &Name, int32_t Points)
+{
+    // Kept by the change, which may run later, once a busy folder is free.
+    const auto ranked = std::make_shared<bool>(true);
+    const auto insert = [this, ranked, name = SavableName(Name).left(MaxNameLength), Points](const QStringList &current) {
         std::array<Score, 11> table{};
         readTable(current, table);
-        table[RankedScores] = {SavableName(Name).left(MaxNameLength), Points, QString()};
+        // The display line marks the new record until the sort has placed it.
+        const QString mark = QStringLiteral("new");
+        table[RankedScores] = {name, Points, mark};
         ::SortScores(table);
-        dropped = table[RankedScores];
+        *ranked = table[RankedScores].Line != mark;
+        Table[RankedScores] = table[RankedScores];
         return fileLines(table);
-    });
-    showSaved(saved);
-    Table[RankedScores] = dropped;
+    };
+    change(insert);
+    return *ranked;
 }
 
 void HallOfFame::ResetScores()
 {
-    std::array<Score, 11> table{};
-    for (int k = 0; k < RankedScores; ++k) {
-        // 50000 down to 10000, then 5000 down to 1000.
-        table[k] = {QStringLiteral("Nagix"), k < 5 ? (5 - k) * 10000 : (10 - k) * 1000, QString()};
+    change([](const QStringList &) { return DefaultScoreLines(); });
+}
+
+bool HallOfFame::change(const Change &change)
+{
+    pending_.push_back(change);
+    // Long enough for another copy's save (a write and a flush to disk),
+    // short enough that a stopped copy costs the player little.
+    constexpr uint32_t Patience = 2000; // milliseconds
+    return savePending(Patience, true);
+}
+
+void HallOfFame::SavePending()
+{
+    try {
+        savePending(0, false);
+    } catch (const PlatformError &error) {
+        ReportError(error);
     }
-    showSaved(store().Change([&](const QStringList &) { return fileLines(table); }));
+}
+
+void HallOfFame::SaveBeforeQuitting()
+{
+    constexpr uint32_t Patience = 3000; // milliseconds; then the game ends anyway
+    if (saving_ || pending_.empty())
+        return; // the wait under way saves it, or gives it to the last call
+    try {
+        if (savePending(Patience, false))
+            return;
+    } catch (const PlatformError &error) {
+        ReportError(error);
+        return;
+    }
+    ReportError(PlatformError(QStringLiteral("Le dossier %1 est resté occupé par une autre copie de Nagix : les "
+                                             "derniers changements du tableau des scores n'ont pas pu y être "
+                                             "enregistrés avant la fermeture.")
+                                  .arg(ShownFileName(QFileInfo(FilePath()).path() + QLatin1Char('/')))
+                                  .toStdString()));
+}
+
+bool HallOfFame::savePending(uint32_t patience, bool answerEvents)
+{
+    // A change asked while another waits (a menu used meanwhile) joins the
+    // queue; the waiting one saves it too.
+    if (saving_)
+        return false;
+    saving_ = true;
+    const struct Done {
+        bool &saving;
+        ~Done() { saving = false; }
+    } done{saving_};
+    constexpr int Step = 20; // milliseconds between two looks at the folder
+    const uint32_t start = GetTickCount();
+    while (!pending_.empty()) {
+        const std::size_t taken = pending_.size();
+        std::optional<QStringList> saved;
+        try {
+            saved = store().TryChange([&](QStringList current) {
+                for (std::size_t i = 0; i < taken; ++i)
+                    current = pending_[i](current);
+                return current;
+            });
+        } catch (...) {
+            // A save that failed is said, not tried again and again.
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+            throw;
+        }
+        if (saved) {
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+            showSaved(*saved);
+            continue;
+        }
+        if (GetTickCount() - start >= patience) {
+            store().LeaveLine();
+            waitsForTheFolder();
+            return false;
+        }
+        Sleep(Step);
+        if (answerEvents)
+            ProcessMessages();
+    }
+    toldBusy_ = false;
+    return true;
 }

@@ -54,3 +54,11 @@ QString SavableName(const QString &name)
     }
     return savable;
 }
+
+QStringList DefaultScoreLines()
+{
+    QStringList lines;
+    for (int k = 0; k < RankedScores; ++k)
+        lines << QStringLiteral("Nagix=%1").arg(k < 5 ? (5 - k) * 10000 : (10 - k) * 1000);
+    return lines;
+}

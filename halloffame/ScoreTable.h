@@ -2,6 +2,8 @@
 
 #include "halloffame/Score.h"
 
+#include <QStringList>
+
 #include <array>
 
 // "  . ......................": rank in columns 1-2, the name from column 5,
@@ -27,3 +29,7 @@ void ParseScoreLine(const QString &line, QString &name, int32_t &points);
 // and a character the file's code page cannot hold becomes "?", as a save
 // would write it.
 QString SavableName(const QString &name);
+
+// The table of a new installation, as file lines: "Nagix" ten times, with
+// 50000 down to 10000, then 5000 down to 1000.
+QStringList DefaultScoreLines();

@@ -1,6 +1,6 @@
 #include "halloffame/ScoresStore.h"
 
-#include "halloffame/ScoresLocation.h"
+#include "halloffame/ScoreTable.h"
 #include "platform/AppDir.h"
 #include "platform/Errors.h"
 #include "platform/FileName.h"
@@ -10,76 +10,137 @@
 
 namespace {
 const QString ScoresFileName = QStringLiteral("scores.txt");
+const QString DamagedFileName = QStringLiteral("scores.txt.damaged");
 
-bool sameFolder(const QString &a, const QString &b)
+QString withTrailingSlash(QString dir)
 {
-    return QDir::cleanPath(a) == QDir::cleanPath(b);
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+// The game's own folder when the player can really write in it (the
+// folder's lock file can be made there), else nothing. Root's game under
+// /usr is not root's own table: it is installed for everyone.
+std::unique_ptr<PlayerFolder> gameFolderOfThePlayers(const QString &gameDir)
+{
+    if (IsSystemWidePlace(gameDir))
+        return nullptr;
+    try {
+        return std::make_unique<PlayerFolder>(gameDir);
+    } catch (const PlatformError &) {
+        return nullptr;
+    }
 }
 } // namespace
 
-void ScoresStore::Open(const QString &gameDir, const QString &keptFolder)
+QString PlayerDataDir(const QString &xdgDataHome, const QString &home)
+{
+    const QString dataHome = QDir::isAbsolutePath(xdgDataHome) ? xdgDataHome
+                                                               : withTrailingSlash(home) + QStringLiteral(".local/share");
+    return withTrailingSlash(dataHome) + QStringLiteral("nagix/");
+}
+
+bool IsSystemWidePlace(const QString &folder)
+{
+    const QString path = withTrailingSlash(QDir::cleanPath(folder));
+    return path.startsWith(QLatin1String("/usr/")) || path.startsWith(QLatin1String("/opt/"));
+}
+
+void ScoresStore::Open(const QString &gameDir, const QString &xdgDataHome, const QString &home)
 {
     opened_ = true;
-    shipped_ = gameDir + ScoresFileName;
-    keptFolder_ = keptFolder.endsWith(QLatin1Char('/')) ? keptFolder : keptFolder + QLatin1Char('/');
-    folder_.reset();
+    shipped_ = withTrailingSlash(gameDir) + ScoresFileName;
     problem_.clear();
-    try {
-        if (keepsItsOwnCopy())
-            MakePlayerFolder(keptFolder_);
-        folder_ = std::make_unique<PlayerFolder>(keptFolder_);
-    } catch (const PlatformError &error) {
-        problem_ = QString::fromStdString(error.what());
-        throw PlatformError((problem_ + QStringLiteral(" Le tableau des scores livré avec le jeu est affiché ; les "
-                                                      "nouveaux records ne pourront pas être gardés."))
-                                .toStdString());
+    folder_ = gameFolderOfThePlayers(withTrailingSlash(gameDir));
+    if (!folder_) {
+        const QString playerDir = PlayerDataDir(xdgDataHome, home);
+        try {
+            MakePlayerFolder(playerDir);
+            folder_ = std::make_unique<PlayerFolder>(playerDir);
+        } catch (const PlatformError &error) {
+            problem_ = QString::fromStdString(error.what());
+            throw PlatformError((problem_ + QStringLiteral(" Le tableau des scores livré avec le jeu est affiché ; les "
+                                                          "nouveaux records ne pourront pas être gardés."))
+                                    .toStdString());
+        }
     }
-    const PlayerFolder::Hold hold = folder_->HoldAlone();
-    folder_->RemoveLeftoverSaves(hold);
-    if (!keepsItsOwnCopy() || folder_->Exists(ScoresFileName))
-        return;
-    try {
-        // The shipped table passes the same checks as every data file.
-        folder_->Replace(ScoresFileName, ReadDataFile(shipped_, MaxTextFileBytes));
-    } catch (const PlatformError &error) {
-        throw PlatformError(QStringLiteral("Le tableau des scores n'a pas pu être copié dans le dossier %1. %2 "
-                                           "Nagix affiche le tableau livré avec le jeu et réessaiera au prochain "
-                                           "démarrage.")
-                                .arg(ShownFileName(keptFolder_), QString::fromStdString(error.what()))
-                                .toStdString());
-    }
+    // Start-up never waits for another copy: what it left is cleared by a
+    // later start.
+    if (const std::optional<PlayerFolder::Hold> hold = folder_->TryHold())
+        folder_->RemoveLeftoverSaves(*hold);
+    else
+        folder_->LeaveLine();
 }
 
 void ScoresStore::Open()
 {
-    Open(AppDir(), ScoresFolder());
-}
-
-bool ScoresStore::keepsItsOwnCopy() const
-{
-    return !sameFolder(keptFolder_, QFileInfo(shipped_).path());
-}
-
-QStringList ScoresStore::Read() const
-{
-    if (folder_ && folder_->Exists(ScoresFileName))
-        return SplitLines(DecodeWindows1252(folder_->Read(ScoresFileName, MaxTextFileBytes)));
-    return LoadTextLines(shipped_);
-}
-
-QStringList ScoresStore::Change(const std::function<QStringList(const QStringList &current)> &change)
-{
-    if (!folder_)
-        throw PlatformError((QStringLiteral("Le tableau des scores ne peut pas être gardé. ") + problem_).toStdString());
-    const PlayerFolder::Hold hold = folder_->HoldAlone();
-    const QStringList saved = change(Read());
-    folder_->Replace(ScoresFileName, EncodeTextLines(saved));
-    return saved;
+    const QByteArray home = qgetenv("HOME");
+    Open(AppDir(), FileNameFromBytes(qgetenv("XDG_DATA_HOME")),
+         home.isEmpty() ? QDir::homePath() : FileNameFromBytes(home));
 }
 
 QString ScoresStore::FilePath() const
 {
-    if (folder_ && (keepsItsOwnCopy() ? folder_->Exists(ScoresFileName) : true))
-        return keptFolder_ + ScoresFileName;
-    return shipped_;
+    return folder_ ? folder_->Path() + ScoresFileName : shipped_;
+}
+
+QStringList ScoresStore::startingTable() const
+{
+    if (folder_ && FilePath() != shipped_) {
+        try {
+            // The shipped table passes the same checks as every data file.
+            return LoadTextLines(shipped_);
+        } catch (const PlatformError &) {
+        }
+    }
+    return DefaultScoreLines();
+}
+
+QStringList ScoresStore::Read() const
+{
+    if (!folder_)
+        return LoadTextLines(shipped_);
+    if (!folder_->Exists(ScoresFileName))
+        return startingTable();
+    return SplitLines(DecodeWindows1252(folder_->Read(ScoresFileName, MaxTextFileBytes)));
+}
+
+std::optional<QStringList>
+ScoresStore::TryChange(const std::function<QStringList(const QStringList &current)> &change)
+{
+    if (!folder_)
+        throw PlatformError((QStringLiteral("Le tableau des scores ne peut pas être gardé. ") + problem_).toStdString());
+    QString putAside;
+    std::optional<PlayerFolder::Hold> hold = folder_->TryHold();
+    if (!hold)
+        return std::nullopt;
+    QStringList current;
+    try {
+        current = Read();
+    } catch (const FileRefused &error) {
+        // Never destroyed: the unreadable file is kept for the player, one
+        // copy, replacing the one an earlier time put aside.
+        folder_->PutAside(ScoresFileName, DamagedFileName);
+        putAside = QStringLiteral("%1 Il a été mis de côté sous le nom %2 ; un nouveau tableau des scores prend sa "
+                                  "place.")
+                       .arg(QString::fromStdString(error.what()), folder_->Path() + DamagedFileName);
+        current = startingTable();
+    }
+    const QStringList saved = change(current);
+    try {
+        folder_->Replace(ScoresFileName, EncodeTextLines(saved));
+    } catch (const PlatformError &error) {
+        throw PlatformError(ShownFileName(QString::fromStdString(error.what()) + QLatin1Char(' ') + putAside).trimmed().toStdString());
+    }
+    hold.reset(); // the player reads the message with the folder free
+    if (!putAside.isEmpty())
+        ReportError(PlatformError(ShownFileName(putAside).toStdString()));
+    return saved;
+}
+
+void ScoresStore::LeaveLine()
+{
+    if (folder_)
+        folder_->LeaveLine();
 }

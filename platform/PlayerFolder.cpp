@@ -12,7 +12,6 @@
 #include <dirent.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +20,6 @@
 #include <climits>
 #include <cstring>
 #include <random>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,11 +29,22 @@ constexpr std::size_t LeftoverSuffixLength = 8;
 constexpr char LeftoverLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // A chain of links longer than this is not a player's deliberate link.
 constexpr int MaxLinks = 8;
+const char LockFileName[] = ".nagix-lock";
+// Bytes of the lock file: a copy that waits holds its place in line at
+// LineByte, the copy that changes the folder holds FolderByte.
+constexpr off_t FolderByte = 0;
+constexpr off_t LineByte = 1;
 
 [[noreturn]] void fail(const QString &what)
 {
     throw PlatformError(ShownFileName(what).toStdString());
 }
+
+[[noreturn]] void refuse(const QString &what)
+{
+    throw FileRefused(ShownFileName(what).toStdString());
+}
+
 
 QString because(int error)
 {
@@ -126,6 +135,26 @@ QString causeOfCreateFailure(int error, const QString &folder)
     default: return QStringLiteral("aucun fichier ne peut être créé dans le dossier %1 (%2)").arg(folder, because(error));
     }
 }
+// One byte of the lock file, locked or unlocked for the file's own opening
+// (an open-file-description lock): false when another opening holds it.
+bool lockByte(int fd, off_t byte, short type, const QString &folder)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == EAGAIN || error == EACCES)
+            return false;
+        fail(QStringLiteral("Impossible de réserver le dossier %1 : %2.").arg(folder, because(error)));
+    }
+}
 } // namespace
 
 PlayerFolder::PlayerFolder(const QString &folder)
@@ -148,10 +177,29 @@ PlayerFolder::PlayerFolder(const QString &folder)
                             "et n'y écrit rien.")
                  .arg(path_));
     }
+    lockFd_ = ::openat(fd_, LockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (lockFd_ < 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        fail(QStringLiteral("Impossible de créer le fichier %1 : %2.")
+                 .arg(path_ + QLatin1String(LockFileName), causeOfCreateFailure(error, path_)));
+    }
+    struct stat lockInfo {};
+    if (::fstat(lockFd_, &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode) || lockInfo.st_uid != ::geteuid()) {
+        ::close(lockFd_);
+        ::close(fd_);
+        lockFd_ = fd_ = -1;
+        fail(QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire du joueur : Nagix n'écrit rien dans le "
+                            "dossier %2.")
+                 .arg(path_ + QLatin1String(LockFileName), path_));
+    }
 }
 
 PlayerFolder::~PlayerFolder()
 {
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -176,16 +224,16 @@ std::string PlayerFolder::resolve(const QString &name, bool &exists) const
         }
         if (S_ISREG(info.st_mode)) {
             if (info.st_uid != ::geteuid())
-                fail(QStringLiteral("Le fichier %1 appartient à un autre utilisateur : Nagix ne l'utilise pas.")
+                refuse(QStringLiteral("Le fichier %1 appartient à un autre utilisateur : Nagix ne l'utilise pas.")
                          .arg(pathOf(current)));
             exists = true;
             return current;
         }
         if (!S_ISLNK(info.st_mode))
-            fail(QStringLiteral("%1 n'est pas un fichier ordinaire : Nagix ne l'utilise pas.").arg(pathOf(current)));
+            refuse(QStringLiteral("%1 n'est pas un fichier ordinaire : Nagix ne l'utilise pas.").arg(pathOf(current)));
         // Only the player's own link to another file of this folder.
         if (info.st_uid != ::geteuid())
-            fail(QStringLiteral("Le lien %1 a été posé par un autre utilisateur : Nagix ne le suit pas.")
+            refuse(QStringLiteral("Le lien %1 a été posé par un autre utilisateur : Nagix ne le suit pas.")
                      .arg(pathOf(current)));
         std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
         const ssize_t length = ::readlinkat(fd_, current.c_str(), target.data(), target.size() - 1);
@@ -193,11 +241,11 @@ std::string PlayerFolder::resolve(const QString &name, bool &exists) const
             fail(QStringLiteral("Impossible de lire le lien %1 : %2.").arg(pathOf(current), because(error)));
         const std::string next(target.data(), static_cast<std::size_t>(length));
         if (!isNameInFolder(next))
-            fail(QStringLiteral("Le lien %1 mène hors du dossier %2 : Nagix ne le suit pas.")
+            refuse(QStringLiteral("Le lien %1 mène hors du dossier %2 : Nagix ne le suit pas.")
                      .arg(pathOf(current), path_));
         current = next;
     }
-    fail(QStringLiteral("Le lien %1 mène à trop d'autres liens : Nagix ne le suit pas.").arg(path_ + name));
+    refuse(QStringLiteral("Le lien %1 mène à trop d'autres liens : Nagix ne le suit pas.").arg(path_ + name));
 }
 
 bool PlayerFolder::Exists(const QString &name) const
@@ -211,8 +259,13 @@ QByteArray PlayerFolder::Read(const QString &name, qint64 maxBytes) const
     bool exists = false;
     const std::string file = resolve(name, exists);
     const int fd = ::openat(fd_, file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (const int error = errno; fd < 0)
-        fail(QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.").arg(pathOf(file), because(error)));
+    if (fd < 0) {
+        const int error = errno;
+        const QString message = QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.").arg(pathOf(file), because(error));
+        if (error == EACCES || error == EPERM)
+            refuse(message);
+        fail(message);
+    }
     const FileDescriptor opened(fd);
     return ReadOpenedFile(opened.get(), pathOf(file), maxBytes);
 }
@@ -253,28 +306,51 @@ void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
 
 PlayerFolder::Hold::~Hold()
 {
-    if (fd_ >= 0)
-        ::flock(fd_, LOCK_UN);
+    if (fd_ >= 0) {
+        struct flock lock {};
+        lock.l_type = F_UNLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = FolderByte;
+        lock.l_len = 1;
+        ::fcntl(fd_, F_OFD_SETLK, &lock);
+    }
 }
 
 PlayerFolder::Hold::Hold(Hold &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
-PlayerFolder::Hold PlayerFolder::HoldAlone(std::chrono::milliseconds patience) const
+std::optional<PlayerFolder::Hold> PlayerFolder::TryHold()
 {
-    // The lock belongs to this folder's own opening of the folder: another
-    // PlayerFolder, in this process or another, waits for it.
-    constexpr auto Step = std::chrono::milliseconds(10);
-    for (auto waited = std::chrono::milliseconds(0);; waited += Step) {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-            return Hold(fd_);
-        if (const int error = errno; error != EWOULDBLOCK && error != EINTR)
-            fail(QStringLiteral("Impossible de réserver le dossier %1 : %2.").arg(path_, because(error)));
-        if (waited >= patience)
-            fail(QStringLiteral("Le dossier %1 est occupé par une autre copie de Nagix depuis %2 secondes : rien n'y "
-                                "a été changé.")
-                     .arg(path_)
-                     .arg(patience.count() / 1000.0));
-        std::this_thread::sleep_for(Step);
+    // The lock belongs to this PlayerFolder's own opening of the lock file:
+    // another PlayerFolder, in this process or another, finds it busy.
+    if (!inLine_ && !lockByte(lockFd_, LineByte, F_WRLCK, path_))
+        return std::nullopt;
+    inLine_ = true;
+    if (!lockByte(lockFd_, FolderByte, F_WRLCK, path_))
+        return std::nullopt;
+    LeaveLine();
+    return Hold(lockFd_);
+}
+
+void PlayerFolder::LeaveLine()
+{
+    if (inLine_)
+        lockByte(lockFd_, LineByte, F_UNLCK, path_);
+    inLine_ = false;
+}
+
+void PlayerFolder::PutAside(const QString &name, const QString &aside) const
+{
+    const std::string from = encoded(name);
+    const std::string to = encoded(aside);
+    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0)
+        return;
+    // A folder cannot take the place of a file, nor a file of a folder: the
+    // older copy put aside goes first.
+    if (::unlinkat(fd_, to.c_str(), 0) != 0)
+        ::unlinkat(fd_, to.c_str(), AT_REMOVEDIR);
+    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0) {
+        const int error = errno;
+        fail(QStringLiteral("Impossible de renommer %1 en %2 : %3.").arg(path_ + name, path_ + aside, because(error)));
     }
 }
 
@@ -308,16 +384,24 @@ void MakePlayerFolder(const QString &folder)
 {
     const QString path = QDir::cleanPath(folder);
     std::vector<QString> missing;
-    for (QString at = path; !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).path()) {
-        struct stat info {};
-        if (::lstat(encoded(at).c_str(), &info) == 0)
+    QString at = path;
+    struct stat info {};
+    for (; !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).path()) {
+        if (::stat(encoded(at).c_str(), &info) == 0)
             break;
         missing.push_back(at);
     }
+    if (missing.empty())
+        return;
+    // The first folder made goes into one of the player's own: never a
+    // folder of root's in another user's home, nor one of theirs in root's.
+    if (at.isEmpty() || at == QLatin1String("/") || info.st_uid != ::geteuid())
+        fail(QStringLiteral("Le dossier %1 appartient à un autre utilisateur : Nagix n'y crée pas le dossier %2.")
+                 .arg(at.endsWith(QLatin1Char('/')) ? at : at + QLatin1Char('/'), path + QLatin1Char('/')));
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(encoded(*it).c_str(), 0700) == 0)
-            continue;
-        if (const int error = errno; error != EEXIST)
+        if (::mkdir(encoded(*it).c_str(), 0700) != 0 && errno != EEXIST) {
+            const int error = errno;
             fail(QStringLiteral("Impossible de créer le dossier %1 : %2.").arg(path + QLatin1Char('/'), because(error)));
+        }
     }
 }

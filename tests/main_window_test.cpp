@@ -191,7 +191,7 @@ TEST_F(Window, SoundSwitchedOffPlaysNothing)
 // opens on its intro with what could be loaded.
 TEST_F(Window, AMissingStartUpFileIsReportedByNameAndTheWindowStillOpens)
 {
-    for (const char *name : {"toon_s.bmp", "toon_t.bmp", "8bits.bmp", "instructions.txt", "intro.txt", "scores.txt"}) {
+    for (const char *name : {"toon_s.bmp", "toon_t.bmp", "8bits.bmp", "instructions.txt", "intro.txt"}) {
         FixtureDir own;
         SetAppDirForTests(own.Path());
         own.Remove(QString::fromLatin1(name));
@@ -200,9 +200,7 @@ TEST_F(Window, AMissingStartUpFileIsReportedByNameAndTheWindowStillOpens)
         ASSERT_EQ(errors.size(), 1u) << name;
         EXPECT_TRUE(errors[0].contains(own.File(QString::fromLatin1(name)))) << errors[0].toStdString();
         EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Impossible d'ouvrir le fichier"))) << errors[0].toStdString();
-        if (std::string(name) != "scores.txt") {
-            EXPECT_TRUE(errors[0].contains(QStringLiteral("Nagix continue"))) << errors[0].toStdString();
-        }
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("Nagix continue"))) << errors[0].toStdString();
         EXPECT_EQ(window->game.Mode, 0) << name;
         EXPECT_TRUE(window->timer.Enabled()) << name;
         window->close();
@@ -297,12 +295,14 @@ TEST_F(Window, QuitAndF10CloseTheWindow)
     EXPECT_FALSE(window->timer.Enabled());
 }
 
-TEST_F(Window, StartingWithoutAScoresFileReportsItAndStillOpens)
+// No scores file yet is no error: the default table shows until the first
+// record or reset makes the file.
+TEST_F(Window, StartingWithoutAScoresFileShowsTheDefaultTableWithoutABox)
 {
     dir.Remove(QStringLiteral("scores.txt"));
     MakeWindow();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains(dir.File(QStringLiteral("scores.txt")))) << errors[0].toStdString();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(window->game.hallOfFame[0].Line, " 1. Nagix............50000");
     EXPECT_EQ(window->game.Mode, 0);
     EXPECT_TRUE(window->introPanel->isVisible());
 }

@@ -156,7 +156,13 @@ TEST(ReadingDataFiles, OnlyRegularFilesOfAReasonableSizeAreRead)
 class SavingScores : public ::testing::Test {
 protected:
     QString Path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
-    QStringList Files() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name); }
+    // Every name in the folder but the lock file, which is always there.
+    QStringList Files() const
+    {
+        QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        names.removeAll(QStringLiteral(".nagix-lock"));
+        return names;
+    }
     void Link(const char *target, const char *name) const
     {
         ASSERT_EQ(::symlink(target, Path(name).toLocal8Bit().constData()), 0) << name;
@@ -366,8 +372,8 @@ TEST_F(SavingScores, TheCleanUpRemovesOnlyWhatAKilledSaveLeaves)
     QDir().mkdir(Path(".nagix-save-Folder12"));
     Link("scores.txt.backup", ".nagix-save-Link1234");
 
-    const PlayerFolder folder(dir.path());
-    folder.RemoveLeftoverSaves(folder.HoldAlone());
+    PlayerFolder folder(dir.path());
+    folder.RemoveLeftoverSaves(folder.TryHold().value());
     EXPECT_EQ(Files(), (QStringList{".nagix-save-AbCd-234", ".nagix-save-AbCd12345", ".nagix-save-Folder12",
                                     ".nagix-save-Link1234", ".nagix-save-short", "scores.txt", "scores.txt.Ab3dE9",
                                     "scores.txt.backup"}));
@@ -377,35 +383,41 @@ TEST_F(SavingScores, TheCleanUpRemovesOnlyWhatAKilledSaveLeaves)
 }
 
 // One copy holds the folder while it saves; another copy starting then
-// waits for it instead of sweeping away the file being written.
+// neither waits for it nor sweeps away the file being written: the clean-up
+// is left to a later start.
 TEST_F(SavingScores, ASaveUnderWayInAnotherCopyIsNeverSweptAway)
 {
     writeBytes(Path("scores.txt"), "Old=1\r\n");
-    int ready[2];
+    int ready[2], go[2];
     ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const PlayerFolder folder(dir.path());
-        const PlayerFolder::Hold hold = folder.HoldAlone();
+        PlayerFolder folder(dir.path());
+        const std::optional<PlayerFolder::Hold> hold = folder.TryHold();
         // Half-way through a save: its temporary file is there.
         writeBytes(Path(".nagix-save-Inflight"), "half");
-        (void)!::write(ready[1], "x", 1);
-        ::usleep(200 * 1000);
+        (void)!::write(ready[1], hold ? "y" : "n", 1);
+        char byte = 0;
+        (void)!::read(go[0], &byte, 1);
         const bool renamed = ::rename(Path(".nagix-save-Inflight").toLocal8Bit().constData(),
                                       Path("scores.txt").toLocal8Bit().constData()) == 0;
         ::_exit(renamed ? 0 : 1);
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
     {
-        const PlayerFolder folder(dir.path());
-        folder.RemoveLeftoverSaves(folder.HoldAlone());
+        PlayerFolder folder(dir.path());
+        EXPECT_FALSE(folder.TryHold()) << "the other copy holds the folder";
+        folder.LeaveLine();
     }
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy's save was broken";
     EXPECT_EQ(readBytes(Path("scores.txt")), "half");
 }

@@ -2,15 +2,18 @@
 
 #include "halloffame/ScoreTable.h"
 #include "platform/Errors.h"
+#include "platform/PlayerFolder.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -100,6 +104,47 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+// The desktop's waits for a child process that plays another copy of the
+// game: its sleeps take real time, so it gives the other copy time to save.
+class RealWaits : public FakeSystem {
+public:
+    void Sleep(int milliseconds) override { ::usleep(static_cast<useconds_t>(milliseconds) * 1000); }
+    uint32_t TickCount() override
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+    }
+};
+
+// Runs `change` in another process, as another copy of the game would, and
+// waits for it to end; false when it failed.
+bool inAnotherCopy(const std::function<void()> &change)
+{
+    const pid_t copy = ::fork();
+    if (copy == 0) {
+        try {
+            change();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(copy, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Ten records of `points` points and more, saved by another copy.
+void betterScoresSavedElsewhere(int32_t points)
+{
+    ASSERT_TRUE(inAnotherCopy([points] {
+        HallOfFame other;
+        for (int i = 0; i < 10; ++i)
+            other.InsertScore(QStringLiteral("Other%1").arg(i), points + i);
+    }));
+}
 
 // Whether a plain write of a small file goes through under the current limits.
 bool canWriteAFile(const QString &path)
@@ -264,7 +309,6 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndLoseOnlyTheDamagedEntries)
         };
     };
     const Case cases[] = {
-        {"missing file", [&] { dir.Remove("scores.txt"); }, true, {}, {}},
         {"empty file", [&] { dir.Write("scores.txt", {}); }, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {"0 lignes au lieu de 10"}},
         {"seven lines", [&] { dir.WriteLines("scores.txt", fileLines(fresh).mid(0, 7)); }, false, {7, 8, 9},
          {"7 lignes au lieu de 10"}},
@@ -275,6 +319,8 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndLoseOnlyTheDamagedEntries)
         {"points past 32 bits", writeWithLines({{3, "Huge=2147483648"}}), false, {3}, {"ligne 4"}},
         {"no equals sign", writeWithLines({{0, "Bob"}}), false, {0}, {"ligne 1", "Bob"}},
         {"two damaged lines", writeWithLines({{0, "Bob"}, {9, "Al=x"}}), false, {0, 9}, {"ligne 1", "ligne 10"}},
+        // Last: no file can be written over it.
+        {"a folder in its place", [&] { dir.Remove("scores.txt"); QDir().mkdir(dir.File("scores.txt")); }, true, {}, {}},
     };
     const std::vector<Entry> old = resetTable();
     for (const Case &c : cases) {
@@ -357,27 +403,19 @@ TEST_F(HallOfFameFile, EveryNameThatIsSavedReadsBack)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(HallOfFameFile, SaveWritesTenNameEqualsPointsLinesAndReadsBack)
+// A score that does not rank still saves the file's current table whole,
+// in the file's own format: CR LF after every line, names of ten letters.
+TEST_F(HallOfFameFile, EveryChangeWritesTenNameEqualsPointsLinesThatReadBack)
 {
     MakeGame();
-    const std::vector<Entry> table = {{"Alice", 900}, {"a=b", 800},      {"", 700},  {QString::fromUtf8("Zoë"), 500},
-                                      {"Big", 2147483647}, {"Zero", 0}, {"Neg", -5}, {"Min", -2147483647 - 1},
-                                      {"ABCDEFGHIJ", 3},   {"Last", -6}};
-    for (int k = 0; k < 10; ++k)
-        game->hallOfFame[k] = {table[k].name, table[k].points, QString()};
-    game->hallOfFame[10] = {"Work", 12345, QString()}; // never saved
-    game->hallOfFame.SaveScores();
-    const QByteArray expected = "Alice=900\r\na=b=800\r\n=700\r\nZo\xEB=500\r\nBig=2147483647\r\nZero=0\r\n"
-                                "Neg=-5\r\nMin=-2147483648\r\nABCDEFGHIJ=3\r\nLast=-6\r\n";
+    const QByteArray typed = "Big=2147483647\nAlice=900\na=b=800\n=700\nZo\xEB=500\nABCDEFGHIJKL=3\nZero=0\n"
+                             "Neg=-5\nLast=-6\nMin=-2147483648\nExtra=1\n";
+    dir.Write("scores.txt", typed);
+    EXPECT_FALSE(game->InsertScore("Work", -2147483647 - 1)) << "an equal score is no record";
+    const QByteArray expected = "Big=2147483647\r\nAlice=900\r\na=b=800\r\n=700\r\nZo\xEB=500\r\nABCDEFGHIJ=3\r\n"
+                                "Zero=0\r\nNeg=-5\r\nLast=-6\r\nMin=-2147483648\r\n";
     EXPECT_EQ(readBytes(dir.File("scores.txt")), expected);
-
-    game->ResetScores();
-    dir.Write("scores.txt", expected);
-    ASSERT_EQ(loadError(*game), QString());
-    for (int k = 0; k < 10; ++k) {
-        EXPECT_EQ(game->hallOfFame[k].Name, table[k].name) << k;
-        EXPECT_EQ(game->hallOfFame[k].Points, table[k].points) << k;
-    }
+    EXPECT_EQ(game->hallOfFame[RankedScores].Name, "Work") << "the work slot holds what fell out";
 }
 
 TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
@@ -392,10 +430,12 @@ TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
         {"no new file can be opened", RLIMIT_NOFILE, 0},
         {"the disk fills while writing", RLIMIT_FSIZE, 16},
     };
+    std::vector<Entry> someone;
+    for (int k = 0; k < 10; ++k)
+        someone.push_back({QStringLiteral("Someone%1").arg(k), 123456 - k});
+    dir.WriteLines("scores.txt", fileLines(someone));
     const QByteArray before = readBytes(dir.File("scores.txt"));
     const QStringList filesBefore = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (int k = 0; k < 10; ++k)
-        game->hallOfFame[k] = {QStringLiteral("Someone%1").arg(k), 123456 - k, QString()};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QString message;
@@ -408,7 +448,7 @@ TEST_F(HallOfFameFile, AFailedSaveKeepsTheOldFileWhole)
             limited = !canWriteAFile(dir.File("probe.bin"));
             if (limited) {
                 try {
-                    game->hallOfFame.SaveScores();
+                    game->hallOfFame.ResetScores();
                 } catch (...) {
                     failure = std::current_exception();
                 }
@@ -518,12 +558,10 @@ TEST_F(HallOfFameGameOver, AFailedSaveReturnsToTheIntroShowingTheTableOnDisk)
         const ResourceLimit limit(RLIMIT_FSIZE, 16);
         if (canWriteAFile(dir.File("probe.bin")))
             FAIL() << "this system does not enforce the limit; the case proves nothing";
-        try {
-            RunOutOfTime();
-        } catch (const PlatformError &error) {
-            message = QString::fromStdString(error.what());
-        }
+        RunOutOfTime();
     }
+    ASSERT_EQ(errors.size(), 1u) << "the failure is shown";
+    message = errors[0];
     EXPECT_EQ(screen.askedNames.size(), 1u);
     EXPECT_TRUE(message.contains(dir.File("scores.txt"))) << message.toStdString();
     EXPECT_EQ(f.Mode, 0) << "back on the intro";
@@ -550,6 +588,8 @@ TEST_F(HallOfFameFile, RecordsMadeInTwoCopiesAtOnceAreAllKept)
         const pid_t copy = ::fork();
         ASSERT_GE(copy, 0);
         if (copy == 0) {
+            RealWaits waits;
+            SetSystemForTests(&waits);
             HallOfFame table;
             table.LoadScores(); // at start-up, before the other copy's records
             char byte = 0;
@@ -563,7 +603,8 @@ TEST_F(HallOfFameFile, RecordsMadeInTwoCopiesAtOnceAreAllKept)
                     ++failed;
                 }
             }
-            ::_exit(failed);
+            table.SaveBeforeQuitting();
+            ::_exit(failed + (table.HasPending() ? 10 : 0));
         }
         copies.push_back(copy);
     }
@@ -647,12 +688,8 @@ TEST_F(HallOfFameGameOver, WithoutAPlayersFolderTheShippedTableShowsAndARecordSa
     f.SetPoints(0, 99999);
     f.SetLives(0, 1);
     screen.namesToGive = {"Alice"};
-    QString message;
-    try {
-        RunOutOfTime();
-    } catch (const PlatformError &error) {
-        message = QString::fromStdString(error.what());
-    }
+    RunOutOfTime();
+    const QString message = errors.size() == 2 ? errors[1] : QString();
     qputenv("XDG_DATA_HOME", oldXdg);
     ::chmod(QFile::encodeName(dir.Path()).constData(), 0700);
 
@@ -662,9 +699,266 @@ TEST_F(HallOfFameGameOver, WithoutAPlayersFolderTheShippedTableShowsAndARecordSa
     EXPECT_EQ(f.hallOfFame[0].Line, " 1. Nagix............50000") << "the shipped table shows";
     EXPECT_EQ(screen.askedNames.size(), 1u);
     EXPECT_TRUE(message.contains("ne peut pas être gardé")) << message.toStdString();
-    EXPECT_EQ(errors.size(), startErrors.size()) << "nothing else was said";
+    EXPECT_EQ(errors.size(), startErrors.size() + 1) << "nothing else was said";
     EXPECT_EQ(f.Mode, 0) << "back on the intro";
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable())));
+}
+
+// ---- The game over meets the file as it is at that moment ----
+
+// Another copy changed the table since this one started: the points are
+// compared with the file's table at the game over, not with the one read at
+// start-up. Better scores saved meanwhile mean no applause and no name; a
+// reset meanwhile lets a score that now ranks be offered and kept.
+TEST_F(HallOfFameGameOver, TheRecordCheckReadsTheFileAsItIsAtTheGameOver)
+{
+    struct Case {
+        const char *what;
+        std::vector<Entry> atStart;
+        std::function<void()> meanwhile;
+        int32_t points;
+        bool offered;
+    };
+    std::vector<Entry> high;
+    for (int k = 0; k < 10; ++k)
+        high.push_back({QStringLiteral("High%1").arg(k), 900000 - 1000 * k});
+    const Case cases[] = {
+        {"better scores saved elsewhere", resetTable(), [] { betterScoresSavedElsewhere(70000); }, 5000, false},
+        {"a reset elsewhere", high, [] { ASSERT_TRUE(inAnotherCopy([] { HallOfFame().ResetScores(); })); }, 45000,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteLines("scores.txt", fileLines(c.atStart));
+        Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+        c.meanwhile();
+        f.SetPoints(0, c.points);
+        f.SetLives(0, 1);
+        screen.askedNames.clear();
+        screen.namesToGive = {"Alice"};
+        RunOutOfTime();
+        EXPECT_EQ(screen.askedNames.size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(sound.Count("applause sync"), c.offered ? 1 : 0);
+        const QStringList file = LoadTextLines(dir.File("scores.txt"));
+        EXPECT_EQ(file.contains(QStringLiteral("Alice=%1").arg(c.points)), c.offered) << file.join(' ').toStdString();
+        EXPECT_EQ(f.Mode, 0);
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ(f.hallOfFame[k].Line, screen.drawing.PageLines.value(k)) << "the page shows the table saved";
+    }
+}
+
+// Better scores saved elsewhere while the name is typed: the record is not
+// there, one line says so, and the page shows the table that was saved.
+TEST_F(HallOfFameGameOver, ARecordThatNoLongerRanksWhenTheNameIsTypedIsSaid)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    f.SetPoints(0, 5000);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    screen.onAskName = [] { betterScoresSavedElsewhere(70000); };
+    RunOutOfTime();
+    ASSERT_EQ(screen.askedNames.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u) << "one line says so";
+    EXPECT_TRUE(errors[0].contains("5000 points n'entrent plus")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt"))) << errors[0].toStdString();
+    EXPECT_FALSE(LoadTextLines(dir.File("scores.txt")).join(' ').contains("Alice"));
+    EXPECT_EQ(f.hallOfFame[9].Points, 70000);
+    EXPECT_EQ(screen.drawing.PageLines.value(9), f.hallOfFame[9].Line) << "the page shows the table saved";
+}
+
+// With no scores file at all, nothing blocks: start-up shows the default
+// table without a box, a record creates the file from it, and the reset
+// writes the default table.
+TEST_F(HallOfFameGameOver, WithoutAScoresFileARecordAndTheResetMakeIt)
+{
+    dir.Remove("scores.txt");
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Nagix............50000");
+    f.SetPoints(0, 4500);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    RunOutOfTime();
+    std::vector<Entry> expected = resetTable();
+    expected.insert(expected.begin() + 6, Entry{"Alice", 4500});
+    expected.pop_back();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+
+    dir.Remove("scores.txt");
+    f.ResetScores();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable())));
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+}
+
+// A scores file that is there but cannot be read is never destroyed: the
+// next record puts it aside as scores.txt.damaged (one copy, replaced the
+// next time), says so once, and the new table takes its place.
+TEST_F(HallOfFameGameOver, AnUnreadableScoresFileIsPutAsideBeforeARecordIsSaved)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(dir.File("scores.txt"))); }},
+        {"too large", [&] { dir.Write("scores.txt", QByteArray(MaxTextFileBytes + 1, 'x')); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Remove("scores.txt");
+        c.make();
+        errors.clear();
+        Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+        EXPECT_EQ(errors.size(), 1u) << "start-up says the file cannot be read";
+        errors.clear();
+        f.SetPoints(0, 99999);
+        f.SetLives(0, 1);
+        screen.namesToGive = {"Alice"};
+        RunOutOfTime();
+        const QString aside = dir.File("scores.txt.damaged");
+        ASSERT_EQ(errors.size(), 1u) << "told once";
+        EXPECT_TRUE(errors[0].contains(aside)) << errors[0].toStdString();
+        EXPECT_TRUE(QFileInfo::exists(aside));
+        std::vector<Entry> expected = resetTable();
+        expected.insert(expected.begin(), Entry{"Alice", 99999});
+        expected.pop_back();
+        EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+    }
+    EXPECT_TRUE(QFileInfo(dir.File("scores.txt.damaged")).isFile()) << "the older copy was replaced";
+}
+
+// One failed save does not end the game over: player 1's failure is shown,
+// then player 2 is still offered theirs, which is saved.
+TEST_F(HallOfFameGameOver, EachPlayersRecordIsOfferedAndSavedOnItsOwn)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.SetPoints(0, 99999);
+    f.SetPoints(1, 88888);
+    f.SetLives(0, 1);
+    f.SetLives(1, 0);
+    screen.namesToGive = {"Alice", "Bob"};
+    std::unique_ptr<ResourceLimit> diskFull;
+    screen.onAskName = [&] {
+        // Player 1's save finds the disk full; player 2's does not.
+        if (diskFull)
+            diskFull.reset();
+        else
+            diskFull = std::make_unique<ResourceLimit>(RLIMIT_FSIZE, 16);
+    };
+    RunOutOfTime();
+    diskFull.reset();
+    ASSERT_EQ(screen.askedNames.size(), 2u) << "player 2 is still asked";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt"))) << errors[0].toStdString();
+    std::vector<Entry> expected = resetTable();
+    expected.insert(expected.begin(), Entry{"Bob", 88888});
+    expected.pop_back();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+    EXPECT_EQ(f.Mode, 0);
+}
+
+// A copy stopped while it holds the folder (Ctrl+Z, a debugger): start-up
+// does not wait for it; a record waits for it a bounded time with the window
+// answering, is then shown and kept in this copy, said once, and saved at
+// the first timer event after the folder is free. Quitting waits a bounded
+// time too, and says what could not be saved.
+TEST_F(HallOfFameGameOver, ARecordMadeWhileAStoppedCopyHoldsTheFolderIsSavedWhenItIsFree)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t stopped = ::fork();
+    ASSERT_GE(stopped, 0);
+    if (stopped == 0) {
+        PlayerFolder folder(dir.Path());
+        const std::optional<PlayerFolder::Hold> hold = folder.TryHold();
+        (void)!::write(ready[1], hold ? "y" : "n", 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    int status = 0;
+    ASSERT_EQ(::waitpid(stopped, &status, WUNTRACED), stopped);
+
+    Game &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    EXPECT_EQ(system.TotalSleep(), 0) << "start-up never waits";
+    EXPECT_TRUE(errors.empty());
+    StartNewGame();
+    Forget();
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    RunOutOfTime();
+    const QByteArray before = crLfFile(fileLines(resetTable()));
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), before);
+    ASSERT_EQ(errors.size(), 1u) << "said once";
+    EXPECT_TRUE(errors[0].contains(dir.Path())) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("occupé")) << errors[0].toStdString();
+    EXPECT_GE(system.Count("pump"), 50) << "the window answers while the record waits";
+    EXPECT_LE(system.TotalSleep(), 2100) << "a bounded wait";
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Alice............99999") << "shown while it waits";
+    EXPECT_EQ(f.Mode, 0);
+
+    Forget();
+    f.hallOfFame.SaveBeforeQuitting();
+    EXPECT_LE(system.TotalSleep(), 3100) << "quitting does not hang on a stopped copy";
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[1].contains("n'ont pas pu")) << errors[1].toStdString();
+
+    FireTimer();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), before) << "still busy";
+    ::kill(stopped, SIGCONT);
+    ::waitpid(stopped, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    FireTimer();
+    std::vector<Entry> expected = resetTable();
+    expected.insert(expected.begin(), Entry{"Alice", 99999});
+    expected.pop_back();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected))) << "saved once the folder is free";
+    EXPECT_EQ(errors.size(), 2u) << "nothing more is said";
+    EXPECT_FALSE(f.hallOfFame.HasPending());
+}
+
+// Root run with another user's home (sudo -E, su -m) on an account with no
+// ~/.local yet: nothing is made in that home, one box says so, the shipped
+// table shows, and a record says that it cannot be kept.
+TEST_F(HallOfFameGameOver, RunWithAnotherUsersHomeTheGameMakesNothingThere)
+{
+    QTemporaryDir home;
+    if (!GiveToAnotherUser(home.path()))
+        GTEST_SKIP() << "only root can give a folder to another user";
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    // A game installed for everyone: its folder is not the player's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0777), 0);
+    const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldHome = qgetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    const std::vector<QString> startErrors = errors;
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    RunOutOfTime();
+    qputenv("XDG_DATA_HOME", oldXdg);
+    qputenv("HOME", oldHome);
+    ::chmod(QFile::encodeName(dir.Path()).constData(), 0700);
+
+    ASSERT_EQ(startErrors.size(), 1u) << "said once";
+    EXPECT_TRUE(startErrors[0].contains("appartient à un autre utilisateur")) << startErrors[0].toStdString();
+    EXPECT_TRUE(startErrors[0].contains(home.path() + "/")) << startErrors[0].toStdString();
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing is made in the other user's home";
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Nagix............50000") << "the shipped table shows";
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[1].contains("ne peut pas être gardé")) << errors[1].toStdString();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable()))) << "saving nothing";
 }
 
 // A data folder named by bytes that are not UTF-8 (XDG_DATA_HOME set on a

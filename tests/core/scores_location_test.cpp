@@ -1,10 +1,10 @@
-// Where the hall of fame is kept, and the first copy of the shipped table
-// into the player's own folder.
+// Where the hall of fame is kept, and the folder shared with other copies.
 
-#include "halloffame/ScoresLocation.h"
+#include "halloffame/ScoreTable.h"
 #include "halloffame/ScoresStore.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "support/CoreFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +15,11 @@
 #include <csignal>
 #include <functional>
 #include <future>
+#include <optional>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -49,6 +50,24 @@ QString errorOf(const std::function<void()> &action)
 
 const QByteArray ShippedTable = "Nagix=50000\r\nNagix=40000\r\n";
 
+// Runs `test` in a child process as AnotherUser when the tests run as root
+// (who may write anywhere), with `folder` and everything in it given to that
+// user; the child's exit status, 0 for success.
+int AsAnotherPlayer(const QString &folder, const std::function<int()> &test)
+{
+    constexpr uid_t Player = AnotherUser;
+    GiveToAnotherUser(folder);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setresgid(Player, Player, Player) != 0 || ::setresuid(Player, Player, Player) != 0))
+            ::_exit(100);
+        ::_exit(test());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
 // A game folder holding the shipped table, and a player's data folder that
 // does not exist yet.
 class ScoresLocation : public ::testing::Test {
@@ -58,10 +77,12 @@ protected:
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir().mkpath(gameDir));
         writeBytes(gameDir + "scores.txt", ShippedTable);
+        ASSERT_TRUE(QDir().mkpath(home));
     }
 
     QTemporaryDir root;
     const QString gameDir = root.path() + "/game/lib/nagix/";
+    const QString home = root.path() + "/home";
     const QString playerDir = root.path() + "/home/.local/share/nagix/";
 };
 } // namespace
@@ -88,21 +109,10 @@ TEST(PlayerDataFolder, FollowsXdgDataHomeAndFallsBackToLocalShare)
 }
 
 // Root may write into /usr/lib/nagix, but a game installed for everyone must
-// not keep root's scores there: the place and the owner decide, not the
-// permission to write.
-TEST_F(ScoresLocation, OnlyAGameFolderOfThePlayersOwnOutsideTheSystemKeepsTheScores)
+// not keep root's scores there; any other game folder keeps them when the
+// player can really write in it, whoever it seems to belong to.
+TEST_F(ScoresLocation, TheTableStaysBesideTheGameOnlyWhereThePlayerCanReallyWrite)
 {
-    EXPECT_TRUE(GameFolderIsPlayers(gameDir)) << "a build or an install in the player's own folders";
-    EXPECT_FALSE(GameFolderIsPlayers(root.path() + "/missing/"));
-    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
-    EXPECT_FALSE(GameFolderIsPlayers(gameDir)) << "a folder everyone writes into is nobody's own";
-    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 0755), 0);
-    if (::geteuid() == 0) {
-        EXPECT_FALSE(GameFolderIsPlayers("/usr/lib/")) << "root's own, but installed for everyone";
-        ASSERT_EQ(::chown(QFile::encodeName(gameDir).constData(), 65534, 65534), 0);
-        EXPECT_FALSE(GameFolderIsPlayers(gameDir)) << "another user's folder";
-    }
-
     struct Case {
         const char *folder;
         bool systemWide;
@@ -114,50 +124,127 @@ TEST_F(ScoresLocation, OnlyAGameFolderOfThePlayersOwnOutsideTheSystemKeepsTheSco
     };
     for (const Case &c : places)
         EXPECT_EQ(IsSystemWidePlace(c.folder), c.systemWide) << c.folder;
-    EXPECT_EQ(ScoresFolderFor("/usr/lib/nagix/", false, "/home/ann/.local/share/nagix/"),
-              "/home/ann/.local/share/nagix/");
-    EXPECT_EQ(ScoresFolderFor(gameDir, true, playerDir), gameDir);
+
+    ScoresStore own;
+    own.Open(gameDir, QString(), home);
+    EXPECT_EQ(own.FilePath(), gameDir + "scores.txt") << "a build or an install in the player's own folders";
+
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
+    ScoresStore everyones;
+    everyones.Open(gameDir, QString(), home);
+    EXPECT_EQ(everyones.FilePath(), playerDir + "scores.txt") << "a folder everyone writes into is nobody's own";
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 0755), 0);
+    EXPECT_FALSE(QFileInfo::exists(playerDir + "scores.txt")) << "made by the first change, not at start-up";
+
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(gameDir).constData(), 65534, 65534), 0);
+        ScoresStore anothers;
+        anothers.Open(gameDir, QString(), home);
+        EXPECT_EQ(anothers.FilePath(), playerDir + "scores.txt") << "another user's folder";
+    }
 }
 
-// The player's own copy starts as the shipped table and is never replaced
-// by it afterwards; the shipped table is never written.
-TEST_F(ScoresLocation, ThePlayersCopyStartsAsTheShippedTableOnce)
+// A game folder of the player's own that cannot be written (read-only
+// media, "chmod -w"): the table goes to the player's data folder, started
+// from the table beside the game, and the first record makes it there.
+TEST_F(ScoresLocation, AReadOnlyGameFolderOfThePlayersSendsTheTableToTheirDataFolder)
 {
-    ScoresStore store;
-    store.Open(gameDir, playerDir);
-    EXPECT_EQ(readBytes(playerDir + "scores.txt"), ShippedTable);
-    EXPECT_EQ(store.FilePath(), playerDir + "scores.txt");
+    const int status = AsAnotherPlayer(root.path(), [&] {
+        if (::chmod(QFile::encodeName(gameDir).constData(), 0555) != 0)
+            return 10;
+        ScoresStore store;
+        store.Open(gameDir, QString(), home);
+        if (store.FilePath() != playerDir + "scores.txt")
+            return 11;
+        if (store.Read() != QStringList{"Nagix=50000", "Nagix=40000"})
+            return 12;
+        const auto saved = store.TryChange([](QStringList table) { return table << "Ann=1"; });
+        if (!saved || readBytes(playerDir + "scores.txt") != ShippedTable + "Ann=1\r\n")
+            return 13;
+        return readBytes(gameDir + "scores.txt") == ShippedTable ? 0 : 14;
+    });
+    EXPECT_EQ(status, 0);
+}
 
-    store.Change([](const QStringList &) { return QStringList{"Ann=99999"}; });
-    ScoresStore again;
-    again.Open(gameDir, playerDir);
-    EXPECT_EQ(again.Read(), QStringList{"Ann=99999"});
-    EXPECT_EQ(readBytes(gameDir + "scores.txt"), ShippedTable) << "the shipped table is left as it was";
+// Start-up never waits for another copy that holds the folder (stopped in
+// a debugger, or by Ctrl+Z); what that copy's killed saves left is cleared
+// by a later start.
+TEST_F(ScoresLocation, StartUpNeverWaitsForAnotherCopy)
+{
+    writeBytes(gameDir + ".nagix-save-Killed12", "half");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        PlayerFolder folder(gameDir);
+        const std::optional<PlayerFolder::Hold> hold = folder.TryHold();
+        (void)!::write(ready[1], hold ? "y" : "n", 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    ScoresStore store;
+    store.Open(gameDir, QString(), home); // returns although the folder is held
+    EXPECT_EQ(store.Read(), (QStringList{"Nagix=50000", "Nagix=40000"}));
+    EXPECT_FALSE(store.TryChange([](const QStringList &table) { return table; })) << "the folder is busy";
+    store.LeaveLine();
+    EXPECT_TRUE(QFileInfo::exists(gameDir + ".nagix-save-Killed12"));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    ScoresStore next;
+    next.Open(gameDir, QString(), home);
+    EXPECT_FALSE(QFileInfo::exists(gameDir + ".nagix-save-Killed12")) << "cleared by the next start";
+}
+
+// Run with another user's home (sudo -E, su -m): nothing is made in it, one
+// message says so and what the game does, and the shipped table shows.
+TEST_F(ScoresLocation, NothingIsMadeInAFolderOfAnotherUser)
+{
+    if (!GiveToAnotherUser(home))
+        GTEST_SKIP() << "only root can give a folder to another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0); // not the player's own
+    ScoresStore store;
+    const QString opening = errorOf([&] { store.Open(gameDir, QString(), home); });
+    EXPECT_TRUE(opening.contains(home + "/")) << opening.toStdString();
+    EXPECT_TRUE(opening.contains("appartient à un autre utilisateur")) << opening.toStdString();
+    EXPECT_TRUE(opening.contains("livré avec le jeu est affiché")) << "says what the game does next";
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing made in the other user's home";
+    EXPECT_EQ(store.Read(), (QStringList{"Nagix=50000", "Nagix=40000"}));
+    const QString change = errorOf([&] { (void)store.TryChange([](const QStringList &t) { return t; }); });
+    EXPECT_TRUE(change.contains("ne peut pas être gardé")) << change.toStdString();
 }
 
 // A player's folder that cannot be made is said once, by name; the shipped
 // table still shows, and a change says that it cannot be kept.
 TEST_F(ScoresLocation, AFolderThatCannotBeMadeIsSaidOnceAndTheShippedTableShows)
 {
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
     writeBytes(root.path() + "/blocked", "a file where a folder should be");
     const QString blockedDir = root.path() + "/blocked/nagix/";
     ScoresStore store;
-    const QString opening = errorOf([&] { store.Open(gameDir, blockedDir); });
+    const QString opening = errorOf([&] { store.Open(gameDir, root.path() + "/blocked", home); });
     EXPECT_TRUE(opening.contains(blockedDir)) << opening.toStdString();
-    EXPECT_TRUE(opening.contains("Impossible de créer le dossier")) << opening.toStdString();
     EXPECT_TRUE(opening.contains("livré avec le jeu est affiché")) << "says what the game does next";
 
     EXPECT_EQ(store.Read(), (QStringList{"Nagix=50000", "Nagix=40000"}));
-    const QString change = errorOf([&] { store.Change([](const QStringList &t) { return t; }); });
+    const QString change = errorOf([&] { (void)store.TryChange([](const QStringList &t) { return t; }); });
     EXPECT_TRUE(change.contains("ne peut pas être gardé")) << change.toStdString();
     EXPECT_TRUE(change.contains(blockedDir)) << change.toStdString();
 }
 
 // The shipped table is read with the guards of every data file: a FIFO
-// never blocks start-up, a link to /dev/zero or a huge file is refused; no
-// copy is made of any of them.
+// never blocks, a link to /dev/zero or a huge file is refused; the first
+// change then starts from the default table.
 TEST_F(ScoresLocation, TheFirstCopyReadsTheShippedTableWithTheUsualGuards)
 {
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
     struct Case {
         const char *what;
         std::function<void(const QString &)> make;
@@ -170,52 +257,76 @@ TEST_F(ScoresLocation, TheFirstCopyReadsTheShippedTableWithTheUsualGuards)
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(50 * 1024 * 1024));
          }},
+        {"no file", [](const QString &) {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString shipped = gameDir + "scores.txt";
         QFile::remove(shipped);
+        QFile::remove(playerDir + "scores.txt");
         c.make(shipped);
-        auto opening = std::async(std::launch::async, [&] {
+        auto change = std::async(std::launch::async, [&] {
             ScoresStore store;
-            return errorOf([&] { store.Open(gameDir, playerDir); });
+            store.Open(gameDir, QString(), home);
+            return store.TryChange([](const QStringList &table) { return table; });
         });
-        if (opening.wait_for(2s) != std::future_status::ready) {
+        if (change.wait_for(10s) != std::future_status::ready) {
             const int writer = ::open(QFile::encodeName(shipped).constData(), O_WRONLY | O_NONBLOCK);
             ::close(writer);
-            FAIL() << "start-up waited on the shipped table";
+            FAIL() << "the change waited on the shipped table";
         }
-        const QString message = opening.get();
-        EXPECT_TRUE(message.contains(shipped)) << message.toStdString();
-        EXPECT_TRUE(message.contains(playerDir)) << message.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(playerDir + "scores.txt")) << "no copy is made";
+        EXPECT_TRUE(change.get().has_value());
+        EXPECT_EQ(LoadTextLines(playerDir + "scores.txt"), DefaultScoreLines());
     }
+    QFile::remove(gameDir + "scores.txt");
 }
 
-// A full disk during the first copy commits nothing: the error names the
-// folder, the shipped table shows, and the next start copies it.
-TEST_F(ScoresLocation, AFirstCopyOnAFullDiskLeavesNothingAndIsTriedAgain)
+// The folder is held through byte-range locks on a lock file opened for
+// reading and writing, the only kind NFS and CIFS carry out: another
+// process's lock on that file, as such a server would see it, makes the
+// folder busy; a lock file that is a link is refused with the folder.
+TEST_F(ScoresLocation, TheFolderIsHeldByAByteRangeLockOnItsLockFile)
 {
-    QString message;
-    {
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = old;
-        full.rlim_cur = 8;
-        ::setrlimit(RLIMIT_FSIZE, &full);
-        ScoresStore store;
-        message = errorOf([&] { store.Open(gameDir, playerDir); });
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-        EXPECT_EQ(store.Read(), (QStringList{"Nagix=50000", "Nagix=40000"})) << "the shipped table shows";
-    }
-    EXPECT_TRUE(message.contains(playerDir)) << message.toStdString();
-    EXPECT_TRUE(message.contains("disque")) << message.toStdString();
-    EXPECT_TRUE(message.contains("réessaiera")) << message.toStdString();
-    EXPECT_EQ(QDir(playerDir).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing half-written";
+    ScoresStore store;
+    store.Open(gameDir, QString(), home);
+    const QString lockFile = gameDir + ".nagix-lock";
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lockFile).constData(), &info), 0) << "made beside the table";
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    ScoresStore next;
-    next.Open(gameDir, playerDir);
-    EXPECT_EQ(readBytes(playerDir + "scores.txt"), ShippedTable);
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 1;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0;
+        (void)!::write(ready[1], locked ? "y" : "n", 1);
+        char byte = 0;
+        (void)!::read(go[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    EXPECT_FALSE(store.TryChange([](const QStringList &table) { return table; })) << "busy while the byte is locked";
+    store.LeaveLine();
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ::waitpid(other, nullptr, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+    EXPECT_TRUE(store.TryChange([](const QStringList &table) { return table; })) << "free once it is released";
+
+    ASSERT_TRUE(QFile::remove(lockFile));
+    ASSERT_EQ(::symlink("/etc/passwd", QFile::encodeName(lockFile).constData()), 0);
+    ScoresStore linked;
+    linked.Open(gameDir, QString(), home);
+    EXPECT_EQ(linked.FilePath(), playerDir + "scores.txt") << "a game folder whose lock file is a link is not used";
 }

@@ -86,12 +86,14 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first
 sleep 1
 xdotool windowfocus --sync "$window" || true
 
-# The first run starts the player's table from the shipped one.
-[ -f "$player_scores" ] || fail "no scores.txt under \$XDG_DATA_HOME/nagix after start-up"
-cmp -s "$player_scores" "$shipped" || fail "the player's first table is not the shipped one"
+# The first run makes the player's folder; the table is made by the first
+# change, from the shipped one.
+[ -d "${player_scores%/*}" ] || fail "no folder \$XDG_DATA_HOME/nagix after start-up"
+[ ! -e "$player_scores" ] || fail "a scores.txt under \$XDG_DATA_HOME/nagix before any change"
 
 # A table the reset will visibly replace.
 for _ in $(seq 1 10); do printf 'Ann=7\r\n'; done > "$player_scores"
+[ "$(id -u)" -ne 0 ] || chown nobody "$player_scores" # the player's own
 # "&Options" opens on "Style"; "Reset des Scores" is three items down
 # (past "Joueurs" and "Son"; the separator is skipped).
 xdotool key alt+o

@@ -36,6 +36,6 @@ done
 [ -f "$build/nagix/icons/48x48/nagix.png" ] || fail "no icon in the subproject's build"
 
 # Compiling one source proves the include paths.
-make -C "$build/nagix" halloffame/ScoresLocation.cpp.o >"$work/compile.log" 2>&1 \
+make -C "$build/nagix" halloffame/ScoresStore.cpp.o >"$work/compile.log" 2>&1 \
   || { tail -20 "$work/compile.log"; fail "the game's sources do not compile as a subproject"; }
 echo "1 passed, 0 failed"

@@ -3,6 +3,8 @@
 #include "game/Screen.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPainter>
 
@@ -97,6 +99,18 @@ QStringList InstructionLines(int count)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("ligne %1").arg(i);
     return lines;
+}
+
+bool GiveToAnotherUser(const QString &folder)
+{
+    if (::geteuid() != 0)
+        return false;
+    QDirIterator files(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    bool given = true;
+    while (files.hasNext())
+        given = ::lchown(QFile::encodeName(files.next()).constData(), AnotherUser, AnotherUser) == 0 && given;
+    return ::lchown(QFile::encodeName(folder).constData(), AnotherUser, AnotherUser) == 0 && given;
 }
 
 QStringList RepeatedLines(int count, const QString &line)

@@ -66,6 +66,12 @@ private:
     QTemporaryDir dir_;
 };
 
+// "nobody": a user other than root, for folders of another user's.
+inline constexpr unsigned AnotherUser = 65534;
+// Gives `folder` and everything in it to AnotherUser; false when the tests
+// do not run as root, who alone can.
+bool GiveToAnotherUser(const QString &folder);
+
 // `count` copies of one line.
 QStringList RepeatedLines(int count, const QString &line);
 // "ligne 1" to "ligne <count>": instructions whose lines tell where they are.

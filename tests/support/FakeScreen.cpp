@@ -25,6 +25,8 @@ void FakeScreen::StartDemoSnake()
 void FakeScreen::AskName(const QString &caption, const QString &prompt, QString &name)
 {
     askedNames.push_back({caption, prompt, name});
+    if (onAskName)
+        onAskName();
     if (namesToGive.empty())
         return;
     name = namesToGive.front();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <functional>
 #include <vector>
 
 // The game's screen without a window: it keeps what a player would see on
@@ -38,6 +39,8 @@ public:
     };
     std::vector<AskedName> askedNames;
     std::vector<QString> namesToGive; // typed into the dialogs in turn
+    // Runs while a name dialog is open: what happens meanwhile elsewhere.
+    std::function<void()> onAskName;
 
     void ShowPoints(int player, int32_t value) override { points[player] = QString::number(value); }
     void ShowLives(int player, int32_t value) override { lives[player] = QString::number(value); }

@@ -2,7 +2,7 @@
 
 #include "platform/Keyboard.h"
 
-#include <SDL.h>
+#include "app/SdlLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -33,8 +33,14 @@ int lean(PadPress side, int x, int y)
     }
 }
 
+// Reached only once Start found SDL.
+const SdlFunctions &sdl()
+{
+    return *Sdl();
+}
+
 struct ControllerCloser {
-    void operator()(SDL_GameController *controller) const { SDL_GameControllerClose(controller); }
+    void operator()(SDL_GameController *controller) const { sdl().GameControllerClose(controller); }
 };
 } // namespace
 
@@ -61,9 +67,9 @@ struct Gamepads::Pad {
 
     bool Down(SDL_GameControllerButton button) const
     {
-        return SDL_GameControllerGetButton(controller.get(), button) != 0;
+        return sdl().GameControllerGetButton(controller.get(), button) != 0;
     }
-    int Axis(SDL_GameControllerAxis axis) const { return SDL_GameControllerGetAxis(controller.get(), axis); }
+    int Axis(SDL_GameControllerAxis axis) const { return sdl().GameControllerGetAxis(controller.get(), axis); }
 };
 
 Gamepads::Gamepads(Handler handler) : clock(MonotonicMilliseconds), handler_(std::move(handler))
@@ -79,7 +85,7 @@ Gamepads::~Gamepads()
 {
     pads_.clear();
     if (available_)
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool Gamepads::Start()
@@ -87,18 +93,20 @@ bool Gamepads::Start()
     if (started_)
         return available_;
     started_ = true;
+    if (!Sdl())
+        return false; // SDL is not installed: the keyboard alone, silently
     // The game keeps its own signal handling (Ctrl+C ends it as usual).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL sees none of Qt's windows, so it cannot tell whether the game is
     // in front; the window decides that for each press.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    sdl().SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return false; // no joystick support: the keyboard alone, silently
     available_ = true;
     // The pads' states are read, not their events, so none piles up in
     // SDL's queue, which nothing else empties.
-    SDL_GameControllerEventState(SDL_IGNORE);
-    SDL_JoystickEventState(SDL_IGNORE);
+    sdl().GameControllerEventState(SDL_IGNORE);
+    sdl().JoystickEventState(SDL_IGNORE);
     Poll();
     return true;
 }
@@ -107,7 +115,7 @@ void Gamepads::Poll()
 {
     if (!available_)
         return;
-    SDL_GameControllerUpdate(); // reads the pads and notices pads plugged in or out
+    sdl().GameControllerUpdate(); // reads the pads and notices pads plugged in or out
     dropUnplugged();
     openNewPads();
     for (const auto &pad : pads_)
@@ -117,20 +125,20 @@ void Gamepads::Poll()
 
 void Gamepads::dropUnplugged()
 {
-    std::erase_if(pads_, [](const auto &pad) { return !SDL_GameControllerGetAttached(pad->controller.get()); });
+    std::erase_if(pads_, [](const auto &pad) { return !sdl().GameControllerGetAttached(pad->controller.get()); });
 }
 
 // What a new pad holds as it arrives (a button pressed while plugging it
 // in) is taken as held already and presses nothing.
 void Gamepads::openNewPads()
 {
-    for (int device = 0; device < SDL_NumJoysticks(); ++device) {
-        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+    for (int device = 0; device < sdl().NumJoysticks(); ++device) {
+        const SDL_JoystickID id = sdl().JoystickGetDeviceInstanceID(device);
         const bool known = std::any_of(pads_.begin(), pads_.end(), [id](const auto &pad) { return pad->id == id; });
-        if (known || !SDL_IsGameController(device))
+        if (known || !sdl().IsGameController(device))
             continue;
         auto pad = std::make_unique<Pad>();
-        pad->controller.reset(SDL_GameControllerOpen(device));
+        pad->controller.reset(sdl().GameControllerOpen(device));
         if (!pad->controller)
             continue;
         pad->id = id;

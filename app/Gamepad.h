@@ -57,8 +57,9 @@ public:
     Gamepads(const Gamepads &) = delete;
     Gamepads &operator=(const Gamepads &) = delete;
 
-    // Opens SDL's game-controller layer and reads the pads already
-    // connected; false where there is no joystick support. Once is enough.
+    // Loads SDL, opens its game-controller layer and reads the pads already
+    // connected; false where there is no SDL or no joystick support. Once
+    // is enough: the window calls it after its first paint.
     bool Start();
     // Reads every pad: pads plugged in or out, then presses.
     void Poll();

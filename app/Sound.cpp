@@ -5,15 +5,20 @@
 #include "platform/FileName.h"
 #include "platform/TextFile.h"
 
-#include <SDL.h>
+#include "app/SdlLibrary.h"
+
+#include <QTimer>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,13 +26,14 @@ namespace {
 // A wave file of the longest effect at the richest format is far smaller.
 constexpr qint64 MaxWaveFileBytes = 16 * 1024 * 1024;
 
-int bytesPerFrame(SDL_AudioFormat format, int channels)
-{
-    return static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-}
+struct StreamDeleter {
+    const SdlFunctions *sdl;
+    void operator()(SDL_AudioStream *stream) const { sdl->FreeAudioStream(stream); }
+};
 
 struct WaveDeleter {
-    void operator()(Uint8 *samples) const { SDL_FreeWAV(samples); }
+    const SdlFunctions *sdl;
+    void operator()(Uint8 *samples) const { sdl->FreeWAV(samples); }
 };
 
 quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
@@ -84,154 +90,317 @@ void silenceAlsaMessages()
         setHandler(&ignoreAlsaMessage);
 }
 
-// SDL's audio thread plays the queued samples while the game thread goes
-// on (or sleeps): that is what lets a synchronous sound block the game
-// without blocking the sound.
+// The device every sound plays on, as the effects were made for.
+constexpr AudioFormat DeviceFormat{44100, AUDIO_S16SYS, 2};
+constexpr Uint16 DeviceBufferFrames = 512; // about 12 ms: "move" restarts every 15 ms
+// SDL's audio thread asks for the samples while the game thread goes on
+// (or sleeps): that is what lets a synchronous sound block the game
+// without blocking the sound. It reads them from the one copy of the sound
+// playing, converted for the device when it starts; between sounds it plays
+// silence. Once no sound has played for a while, the device and SDL's
+// sound layer are closed, and their threads end with them; the next sound
+// opens them again and plays from its first sample.
 class SdlSound final : public SoundOutput {
 public:
-    ~SdlSound() override
+    SdlSound()
     {
-        if (device_ != 0)
-            SDL_CloseAudioDevice(device_);
-        if (initialised_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        rest_.setSingleShot(true);
+        rest_.setTimerType(Qt::CoarseTimer); // a few percent late costs nothing here
+        QObject::connect(&rest_, &QTimer::timeout, [this] { restIfSilent(); });
     }
+    ~SdlSound() override { close(); }
 
     void Play(const QString &path, unsigned flags) override
     {
         if (!open())
             return;
-        SDL_ClearQueuedAudio(device_); // cut the effect still playing
-        const std::vector<Uint8> &samples = load(path);
-        if (samples.empty())
-            return;
-        SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size()));
-        if (flags == SND_SYNC)
-            waitUntilPlayed(samples.size());
+        const WaveSound *sound = load(path);
+        start(sound); // a sound that cannot play still cuts the one playing
+        if (!running_) {
+            // Its first buffer is the sound's first note, not silence.
+            sdl_->PauseAudioDevice(device_, 0);
+            running_ = true;
+        }
+        rest_.start(restMilliseconds_);
+        if (sound && flags == SND_SYNC)
+            waitUntilPlayed(*sound);
+    }
+
+    SoundDeviceState State() const { return {device_ != 0, opens_}; }
+    void SetRest(int milliseconds)
+    {
+        restMilliseconds_ = milliseconds;
+        if (rest_.isActive())
+            rest_.start(milliseconds);
     }
 
 private:
     bool open()
     {
-        if (tried_)
-            return device_ != 0;
-        tried_ = true;
-        // The game keeps its own signal handling (Ctrl+C ends it as usual).
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        silenceAlsaMessages();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            initialised_ = true;
-            SDL_AudioSpec wanted{};
-            wanted.freq = 44100;
-            wanted.format = AUDIO_S16SYS;
-            wanted.channels = 2;
-            wanted.samples = 512; // about 12 ms: "move" restarts every 15 ms
-            device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
-        }
-        if (device_ == 0) {
-            // Asked only when a sound was wanted, and only once.
-            std::fputs("Nagix : aucun périphérique son ; le jeu continue sans le son.\n", stderr);
+        if (device_ != 0)
+            return true;
+        if (unavailable_)
             return false;
-        }
-        SDL_PauseAudioDevice(device_, 0);
-        return true;
+        if (openDevice())
+            return true;
+        // Said once, when a sound was first wanted; the game then asks no
+        // more, and the sound layer is shut so that nothing of it runs.
+        unavailable_ = true;
+        close();
+        std::fputs("Nagix : aucun périphérique son ; le jeu continue sans le son.\n", stderr);
+        return false;
     }
 
-    // The file converted to the device's format, read once. A file that
-    // cannot be played stays empty; one refused is also reported, once.
-    const std::vector<Uint8> &load(const QString &path)
+    bool openDevice()
+    {
+        sdl_ = Sdl();
+        if (!sdl_)
+            return false;
+        // The game keeps its own signal handling (Ctrl+C ends it as usual).
+        sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        silenceAlsaMessages();
+        if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        initialised_ = true;
+        SDL_AudioSpec wanted{};
+        wanted.freq = DeviceFormat.frequency;
+        wanted.format = DeviceFormat.format;
+        wanted.channels = static_cast<Uint8>(DeviceFormat.channels);
+        wanted.samples = DeviceBufferFrames;
+        wanted.callback = [](void *self, Uint8 *out, int length) { static_cast<SdlSound *>(self)->fill(out, length); };
+        wanted.userdata = this;
+        // SDL converts for the hardware if it takes another format.
+        device_ = sdl_->OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
+        if (device_ == 0)
+            return false;
+        ++opens_;
+        return true; // paused until it has its first sound
+    }
+
+    void close()
+    {
+        if (device_ != 0)
+            sdl_->CloseAudioDevice(device_); // waits for the audio thread to end
+        device_ = 0;
+        running_ = false;
+        playing_ = {};
+        sounding_ = false;
+        if (initialised_)
+            sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+        initialised_ = false;
+    }
+
+    // Closes the device once the last sound has ended; the timer comes back
+    // while one still plays.
+    void restIfSilent()
+    {
+        if (sounding_)
+            rest_.start(restMilliseconds_);
+        else
+            close();
+    }
+
+    // The file's sound, read once. A file that cannot be played is
+    // nullptr; one refused is also reported, once.
+    const WaveSound *load(const QString &path)
     {
         const std::string key = FileNameBytes(path).toStdString();
         if (const auto found = cache_.find(key); found != cache_.end())
-            return found->second;
-        std::vector<Uint8> &samples = cache_[key];
+            return found->second ? &*found->second : nullptr;
+        std::optional<WaveSound> &sound = cache_[key];
         try {
-            samples = LoadWave(path, {spec_.freq, spec_.format, spec_.channels});
+            sound = LoadWave(path, DeviceFormat);
         } catch (const FileRefused &refused) {
             ReportError(refused);
         } catch (const PlatformError &) {
         }
-        return samples;
+        return sound && !sound->samples.empty() ? &*sound : nullptr;
     }
 
-    void waitUntilPlayed(std::size_t bytes)
+    // Hands `sound` to the audio thread from its first sample, in place of
+    // the sound still playing; nullptr only stops that one.
+    void start(const WaveSound *sound)
+    {
+        std::vector<uint8_t> samples;
+        if (sound) {
+            try {
+                samples = ConvertForDevice(*sound, {spec_.freq, spec_.format, spec_.channels});
+            } catch (const PlatformError &) {
+            }
+        }
+        sdl_->LockAudioDevice(device_);
+        std::swap(playing_, samples);
+        played_ = 0;
+        sounding_ = !playing_.empty();
+        sdl_->UnlockAudioDevice(device_);
+    } // the samples of the sound cut are freed here, off the audio thread
+
+    // On the audio thread, with the device locked: the next `length` bytes
+    // for the device, silence once the sound has ended.
+    void fill(Uint8 *out, int length)
+    {
+        const std::size_t taken = std::min<std::size_t>(length, playing_.size() - played_);
+        std::copy_n(playing_.data() + played_, taken, out);
+        std::fill(out + taken, out + length, spec_.silence);
+        played_ += taken;
+        if (played_ == playing_.size())
+            sounding_ = false;
+    }
+
+    void waitUntilPlayed(const WaveSound &sound)
     {
         using namespace std::chrono;
-        const int bytesPerSecond = spec_.freq * bytesPerFrame(spec_.format, spec_.channels);
-        const auto length = std::min(milliseconds(1000 * static_cast<long long>(bytes) / std::max(1, bytesPerSecond)),
+        const int bytesPerSecond = sound.format.frequency * sound.format.FrameBytes();
+        const auto length = std::min(milliseconds(1000 * static_cast<long long>(sound.samples.size())
+                                                  / std::max(1, bytesPerSecond)),
                                      milliseconds(MaxEffectMilliseconds));
         const auto deviceBuffer = milliseconds(1000 * spec_.samples / std::max(1, spec_.freq));
         // Never wait much longer than the sound itself, whatever the device does.
         const auto deadline = steady_clock::now() + length + deviceBuffer + milliseconds(500);
-        while (SDL_GetQueuedAudioSize(device_) > 0 && steady_clock::now() < deadline)
+        while (sounding_ && steady_clock::now() < deadline)
             std::this_thread::sleep_for(milliseconds(2));
-        // The last queued samples are still in the device's own buffer.
+        // The last samples are still in the device's own buffer.
         std::this_thread::sleep_for(deviceBuffer);
     }
 
-    bool tried_ = false;
+    const SdlFunctions *sdl_ = nullptr;
+    bool unavailable_ = false;
     bool initialised_ = false;
     SDL_AudioDeviceID device_ = 0;
+    bool running_ = false; // unpaused
     SDL_AudioSpec spec_{};
-    std::map<std::string, std::vector<Uint8>> cache_;
+    int opens_ = 0;
+    QTimer rest_;
+    int restMilliseconds_ = SoundDeviceRestMilliseconds;
+    std::map<std::string, std::optional<WaveSound>> cache_;
+
+    // Shared with the audio thread, under the device's lock; `sounding_`
+    // is also read without it by the game thread.
+    std::vector<uint8_t> playing_; // in the device's format
+    std::size_t played_ = 0;       // bytes of `playing_` handed to the device
+    std::atomic<bool> sounding_ = false;
 };
 
 SoundOutput *installed = nullptr;
 
+SdlSound &device()
+{
+    static SdlSound sound;
+    return sound;
+}
+
 SoundOutput &output()
 {
-    static SdlSound device;
-    return installed ? *installed : device;
+    return installed ? *installed : device();
 }
 } // namespace
 
-std::vector<uint8_t> LoadWave(const QString &path, const AudioFormat &device)
+namespace {
+// `bytes` samples in format `from`, converted to `to`; `path` names their
+// file in an error.
+std::vector<uint8_t> converted(const SdlFunctions &sdl, const QString &path, const AudioFormat &from,
+                               const uint8_t *samples, std::size_t bytes, const AudioFormat &to)
 {
+    SDL_AudioCVT convert{};
+    const int built = sdl.BuildAudioCVT(&convert, from.format, static_cast<Uint8>(from.channels), from.frequency,
+                                        to.format, static_cast<Uint8>(to.channels), to.frequency);
+    if (built < 0)
+        cannotPlay(path, std::string("son format ne peut pas être converti (") + sdl.GetError() + ").");
+    // The conversion works in place in a buffer len_mult times the input:
+    // bounded by the checks of LoadWave, and checked again before it is made.
+    const int64_t workBytes = static_cast<int64_t>(bytes) * std::max(1, convert.len_mult);
+    if (workBytes > 4 * MaxEffectBytes)
+        cannotPlay(path, "sa conversion occuperait " + std::to_string(workBytes / 1024 / 1024) + " Mo.");
+    std::vector<uint8_t> out(static_cast<std::size_t>(workBytes));
+    std::copy_n(samples, bytes, out.begin());
+    convert.buf = out.data();
+    convert.len = static_cast<int>(bytes);
+    if (built == 1 && sdl.ConvertAudio(&convert) != 0)
+        cannotPlay(path, std::string("sa conversion a échoué (") + sdl.GetError() + ").");
+    out.resize(built == 1 ? static_cast<std::size_t>(convert.len_cvt) : bytes);
+    out.shrink_to_fit();
+    return out;
+}
+} // namespace
+
+WaveSound LoadWave(const QString &path, const AudioFormat &device)
+{
+    const SdlFunctions *sdl = Sdl();
+    if (!sdl)
+        cannotPlay(path, "la bibliothèque SDL2 (libSDL2-2.0.so.0) n'est pas installée.");
     QByteArray bytes = ReadDataFile(path, MaxWaveFileBytes);
     clampChunkLengths(bytes);
     SDL_AudioSpec file{};
     Uint8 *buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1, &file, &buffer,
-                        &length))
-        cannotPlay(path, std::string("ce n'est pas un son WAV lisible (") + SDL_GetError() + ").");
-    const std::unique_ptr<Uint8, WaveDeleter> wave(buffer);
+    if (!sdl->LoadWAV_RW(sdl->RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1, &file, &buffer,
+                         &length))
+        cannotPlay(path, std::string("ce n'est pas un son WAV lisible (") + sdl->GetError() + ").");
+    const std::unique_ptr<Uint8, WaveDeleter> wave(buffer, WaveDeleter{sdl});
 
     // Judged before converting: a damaged header (a rate of 1 Hz, say) can
     // make a few kilobytes of samples into hours of sound and gigabytes.
-    const int frameBytes = bytesPerFrame(file.format, file.channels);
+    const AudioFormat own{file.freq, file.format, file.channels};
+    const int frameBytes = own.FrameBytes();
     if (file.freq <= 0 || frameBytes <= 0)
         cannotPlay(path, "il n'a ni fréquence ni taille d'échantillon.");
     const int64_t frames = length / frameBytes;
     const int64_t milliseconds = frames * 1000 / file.freq;
-    const double convertedBytes = static_cast<double>(frames) * device.frequency / file.freq
-                                  * bytesPerFrame(device.format, device.channels);
+    const double convertedBytes = static_cast<double>(frames) * device.frequency / file.freq * device.FrameBytes();
     if (milliseconds > MaxEffectMilliseconds || convertedBytes > static_cast<double>(MaxEffectBytes))
         throw FileRefused("Le son " + ShownFileName(path).toStdString() + " est refusé : il dure " + std::to_string(milliseconds / 1000)
                            + " s et occupe " + std::to_string(static_cast<int64_t>(convertedBytes) / 1024)
                            + " Ko, plus qu'aucun effet sonore (" + std::to_string(MaxEffectMilliseconds / 1000)
                            + " s, " + std::to_string(MaxEffectBytes / 1024 / 1024) + " Mo). Nagix continue sans ce son.");
 
-    SDL_AudioCVT convert{};
-    const int built = SDL_BuildAudioCVT(&convert, file.format, static_cast<Uint8>(file.channels), file.freq,
-                                        device.format, static_cast<Uint8>(device.channels), device.frequency);
-    if (built < 0)
-        cannotPlay(path, std::string("son format ne peut pas être converti (") + SDL_GetError() + ").");
-    // The conversion works in place in a buffer len_mult times the input:
-    // bounded by the checks above, and checked again before it is made.
-    const int64_t input = frames * frameBytes;
-    const int64_t workBytes = input * std::max(1, convert.len_mult);
-    if (workBytes > 4 * MaxEffectBytes)
-        cannotPlay(path, "sa conversion occuperait " + std::to_string(workBytes / 1024 / 1024) + " Mo.");
-    std::vector<uint8_t> samples(static_cast<std::size_t>(workBytes));
-    std::copy(wave.get(), wave.get() + input, samples.begin());
-    convert.buf = samples.data();
-    convert.len = static_cast<int>(input);
-    if (built == 1 && SDL_ConvertAudio(&convert) != 0)
-        cannotPlay(path, std::string("sa conversion a échoué (") + SDL_GetError() + ").");
-    samples.resize(built == 1 ? static_cast<std::size_t>(convert.len_cvt) : static_cast<std::size_t>(input));
-    samples.shrink_to_fit();
-    return samples;
+    // Only the sample format is converted here, at the file's own frequency
+    // and channels: most files are in it already.
+    WaveSound sound{{file.freq, device.format, file.channels}, {}};
+    sound.samples = converted(*sdl, path, own, wave.get(), static_cast<std::size_t>(frames * frameBytes),
+                              sound.format);
+    return sound;
+}
+
+std::vector<uint8_t> ConvertForDevice(const WaveSound &sound, const AudioFormat &device)
+{
+    const SdlFunctions *sdl = Sdl();
+    if (!sdl)
+        return {};
+    // SDL's stream converts piece by piece, where a whole conversion at once
+    // would work in a buffer sixteen times the sound (0.74 MB for "power").
+    // Fed in pieces smaller than its own staging buffer it gives the same
+    // samples, to the byte, as the whole conversion.
+    constexpr std::size_t PieceBytes = 512;
+    const std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
+        sdl->NewAudioStream(sound.format.format, static_cast<Uint8>(sound.format.channels), sound.format.frequency,
+                            device.format, static_cast<Uint8>(device.channels), device.frequency),
+        StreamDeleter{sdl});
+    if (!stream)
+        throw PlatformError(std::string("SDL ne peut pas convertir ce son (") + sdl->GetError() + ").");
+    const double ratio = static_cast<double>(device.frequency) * device.FrameBytes()
+                         / (static_cast<double>(sound.format.frequency) * sound.format.FrameBytes());
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<std::size_t>(static_cast<double>(sound.samples.size()) * ratio) + 64);
+    std::array<uint8_t, 4096> piece{};
+    for (std::size_t at = 0; at < sound.samples.size(); at += PieceBytes) {
+        const std::size_t bytes = std::min(PieceBytes, sound.samples.size() - at);
+        sdl->AudioStreamPut(stream.get(), sound.samples.data() + at, static_cast<int>(bytes));
+        if (at + bytes == sound.samples.size())
+            sdl->AudioStreamFlush(stream.get());
+        for (int got; (got = sdl->AudioStreamGet(stream.get(), piece.data(), static_cast<int>(piece.size()))) > 0;)
+            out.insert(out.end(), piece.begin(), piece.begin() + got);
+    }
+    return out;
+}
+
+SoundDeviceState SoundDeviceForTests()
+{
+    return device().State();
+}
+
+void SetSoundDeviceRestForTests(int milliseconds)
+{
+    device().SetRest(milliseconds);
 }
 
 void SetSoundOutputForTests(SoundOutput *output)

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -37,6 +39,53 @@ qint64 millisecondsToPlay(const char *name, unsigned flags)
     return clock.elapsed();
 }
 
+// Lets the event loop run until the sound device has closed for the rest
+// set by the test: at once after a synchronous sound.
+void restTheDevice()
+{
+    SetSoundDeviceRestForTests(0);
+    for (int turn = 0; turn < 100 && SoundDeviceForTests().open; ++turn)
+        QCoreApplication::processEvents();
+}
+
+// What SDL's recording driver wrote, raw.
+QByteArray recordedRaw(const QByteArray &path)
+{
+    QFile out(QString::fromLocal8Bit(path));
+    if (!out.open(QIODevice::ReadOnly))
+        return {};
+    return out.readAll();
+}
+
+// Bytes of silence before the first note.
+qsizetype leadingSilence(const QByteArray &raw)
+{
+    return std::find_if(raw.begin(), raw.end(), [](char byte) { return byte != 0; }) - raw.begin();
+}
+
+// What SDL's recording driver wrote, without the silence the device plays
+// while it waits for a sound and after it.
+QByteArray recorded(const QByteArray &path)
+{
+    QByteArray raw = recordedRaw(path);
+    raw.remove(0, leadingSilence(raw));
+    while (raw.endsWith('\0'))
+        raw.chop(1);
+    return raw;
+}
+
+// Records what is played into a file of SDL's recording driver.
+QByteArray recordTo(const QTemporaryDir &dir)
+{
+    const QByteArray path = (dir.path() + QStringLiteral("/out.raw")).toLocal8Bit();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.constData(), 1);
+    return path;
+}
+
+// 44100 Hz, stereo, 16 bits: 176.4 bytes per millisecond.
+constexpr double DeviceBytesPerMillisecond = 176.4;
+
 // Peak of 16-bit samples in a raw recording.
 int peakOf(const QByteArray &raw)
 {
@@ -53,31 +102,60 @@ int peakOf(const QByteArray &raw)
 TEST(SoundEffects, SyncPlaysTheWholeSoundBeforeReturning)
 {
     QTemporaryDir dir;
-    const QByteArray recording = (dir.path() + QStringLiteral("/out.raw")).toLocal8Bit();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", recording.constData(), 1);
+    const QByteArray recording = recordTo(dir);
 
     const qint64 took = millisecondsToPlay("eat.wav", SND_SYNC);
     EXPECT_GE(took, 170); // "eat" lasts 180 ms
     EXPECT_LT(took, 2000);
 
-    // The recording driver writes through a buffered file: closing the
-    // device flushes what it was handed, so the file can be read whole.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    QFile out(QString::fromLocal8Bit(recording));
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    const QByteArray raw = out.readAll();
-    // 44100 Hz, stereo, 16 bits: 176 bytes per millisecond.
-    EXPECT_GE(raw.size(), 170 * 176);
+    restTheDevice(); // the recording driver's file is complete once closed
+    const QByteArray raw = recorded(recording);
+    EXPECT_NEAR(raw.size() / DeviceBytesPerMillisecond, 180, 15);
     EXPECT_GT(peakOf(raw), 8000) << "the recording holds the sound, not silence";
+}
+
+// A game at rest runs nothing of the sound library: the device and SDL's
+// sound layer close once the last sound has played, and the next sound
+// opens them again and plays whole, from its first note.
+TEST(SoundEffects, TheDeviceClosesWhenSilentAndTheNextSoundPlaysWhole)
+{
+    QTemporaryDir dir;
+    const QByteArray recording = recordTo(dir);
+    SetSoundDeviceRestForTests(60'000);
+    const int opened = SoundDeviceForTests().opens;
+    PlaySoundFile(shipped("eat.wav"), SND_SYNC);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SoundDeviceForTests().open) << "kept open for the sounds that follow closely";
+
+    restTheDevice();
+    EXPECT_FALSE(SoundDeviceForTests().open);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's sound layer is shut with its threads";
+    // SDL's device plays one buffer (512 frames, 2048 bytes) of silence as
+    // it opens; the sound comes at the next.
+    EXPECT_LE(leadingSilence(recordedRaw(recording)), 2048 + 64) << "the first note comes at the device's first call";
+    const QByteArray first = recorded(recording);
+
+    PlaySoundFile(shipped("eat.wav"), SND_SYNC);
+    EXPECT_EQ(SoundDeviceForTests().opens, opened + 2);
+    restTheDevice();
+    const QByteArray again = recorded(recording);
+    EXPECT_NEAR(again.size() / DeviceBytesPerMillisecond, 180, 15);
+    EXPECT_TRUE(again == first) << "played again from its first sample to its last";
+
+    // A new sound cuts the one playing, which stops where it was; the new
+    // one plays whole.
+    PlaySoundFile(shipped("applause.wav"), SND_ASYNC);
+    PlaySoundFile(shipped("eat.wav"), SND_SYNC);
+    restTheDevice();
+    const QByteArray cut = recorded(recording);
+    EXPECT_TRUE(cut.endsWith(first));
+    EXPECT_LT(cut.size() / DeviceBytesPerMillisecond, 2000) << "applause lasts 2.2 s";
 }
 
 TEST(SoundEffects, AsyncReturnsWhileTheSoundPlaysOn)
 {
     QTemporaryDir dir;
-    const QByteArray recording = (dir.path() + QStringLiteral("/out.raw")).toLocal8Bit();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", recording.constData(), 1);
+    recordTo(dir);
     millisecondsToPlay("move.wav", SND_ASYNC); // opens the device
     EXPECT_LT(millisecondsToPlay("applause.wav", SND_ASYNC), 500) << "applause lasts 2.2 s";
 }
@@ -164,19 +242,25 @@ TEST(SoundEffects, ASoundOfAbsurdLengthIsRefusedOnceByNameAndPlaysNothing)
     SetErrorBoxForTests({});
 }
 
-// The shipped effects convert for the device at their own length; sounds
-// beyond any effect's reason are refused, unplayable ones are plain errors.
-TEST(SoundEffects, WavesConvertForTheDeviceWithinTheirBounds)
+// The effects are kept as small as they play the same: at the file's own
+// frequency and channels (the shipped ones at 22050 Hz, mono), a quarter of
+// their size at the device's 44100 Hz in stereo. Sounds beyond any
+// effect's reason are refused, unplayable ones are plain errors.
+TEST(SoundEffects, WavesKeepTheirOwnRateAndChannelsWithinTheirBounds)
 {
     QTemporaryDir dir;
-    const AudioFormat device; // 44100 Hz, 16 bits, stereo: 176.4 bytes per ms
+    const AudioFormat device; // 44100 Hz, 16 bits, stereo
     struct Shipped {
         const char *name;
         int milliseconds;
     };
     for (const Shipped &sound : {Shipped{"eat.wav", 180}, Shipped{"applause.wav", 2200}}) {
-        const auto samples = LoadWave(shipped(sound.name), device);
-        EXPECT_NEAR(static_cast<double>(samples.size()) / 176.4, sound.milliseconds, 20) << sound.name;
+        SCOPED_TRACE(sound.name);
+        const WaveSound wave = LoadWave(shipped(sound.name), device);
+        EXPECT_EQ(wave.format.frequency, 22050);
+        EXPECT_EQ(wave.format.channels, 1);
+        EXPECT_EQ(wave.format.format, device.format);
+        EXPECT_NEAR(wave.samples.size() / 44.1, sound.milliseconds, 20);
     }
     const AudioFormat rich{384000, 0x8120 /* 32-bit float */, 8};
     EXPECT_THROW(LoadWave(shipped("applause.wav"), rich), FileRefused) << "too large once converted";
@@ -193,6 +277,46 @@ TEST(SoundEffects, WavesConvertForTheDeviceWithinTheirBounds)
             ADD_FAILURE() << "an unplayable file is not refused but silent: " << path.toStdString();
         } catch (const PlatformError &) {
         }
+    }
+}
+
+namespace {
+// The file's samples converted for `device` at once, as SDL converts a
+// whole sound.
+std::vector<uint8_t> convertedWhole(const QString &path, const AudioFormat &device)
+{
+    SDL_AudioSpec spec{};
+    Uint8 *samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.toLocal8Bit().constData(), &spec, &samples, &length))
+        return {};
+    SDL_AudioCVT convert{};
+    SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, device.format,
+                      static_cast<Uint8>(device.channels), device.frequency);
+    std::vector<uint8_t> out(static_cast<std::size_t>(length) * convert.len_mult);
+    std::copy(samples, samples + length, out.begin());
+    SDL_FreeWAV(samples);
+    convert.buf = out.data();
+    convert.len = static_cast<int>(length);
+    SDL_ConvertAudio(&convert);
+    out.resize(static_cast<std::size_t>(convert.len_cvt));
+    return out;
+}
+} // namespace
+
+// Kept small and converted as it starts, every effect still reaches the
+// device as the same samples, to the byte, as the whole file converted at
+// once: nothing heard changes, not its last note either.
+TEST(SoundEffects, EachEffectReachesTheDeviceAsTheWholeFileConverted)
+{
+    const AudioFormat device;
+    for (const char *name : {"move.wav", "eat.wav", "power.wav", "ohno.wav", "applause.wav"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> whole = convertedWhole(shipped(name), device);
+        ASSERT_FALSE(whole.empty());
+        const std::vector<uint8_t> played = ConvertForDevice(LoadWave(shipped(name), device), device);
+        EXPECT_EQ(played.size(), whole.size());
+        EXPECT_TRUE(played == whole);
     }
 }
 
@@ -239,4 +363,7 @@ TEST(SoundEffects, WithoutASoundCardOneLineSaysSoOnce)
     const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << said.toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("aucun périphérique son"))) << said.toStdString();
+    // Left running, its search for a card would wake ten times a second.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's sound layer is shut";
+    EXPECT_EQ(SoundDeviceForTests().opens, 0);
 }

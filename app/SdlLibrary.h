@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL.h>
+
+// SDL2 is loaded when a sound or a pad first needs it, after the window's
+// first paint, never at start-up: the library and the thirty it brings
+// along (sound servers, codecs, display libraries) would cost the start
+// the time and memory of loading them. The program links nothing of SDL;
+// the functions the game calls are looked up here, once.
+struct SdlFunctions {
+    decltype(&SDL_GetError) GetError;
+    decltype(&SDL_SetHint) SetHint;
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem;
+
+    decltype(&SDL_RWFromConstMem) RWFromConstMem;
+    decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
+    decltype(&SDL_FreeWAV) FreeWAV;
+    decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
+    decltype(&SDL_ConvertAudio) ConvertAudio;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&SDL_LockAudioDevice) LockAudioDevice;
+    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
+    decltype(&SDL_NewAudioStream) NewAudioStream;
+    decltype(&SDL_AudioStreamPut) AudioStreamPut;
+    decltype(&SDL_AudioStreamFlush) AudioStreamFlush;
+    decltype(&SDL_AudioStreamGet) AudioStreamGet;
+    decltype(&SDL_FreeAudioStream) FreeAudioStream;
+
+    decltype(&SDL_GameControllerEventState) GameControllerEventState;
+    decltype(&SDL_JoystickEventState) JoystickEventState;
+    decltype(&SDL_GameControllerUpdate) GameControllerUpdate;
+    decltype(&SDL_NumJoysticks) NumJoysticks;
+    decltype(&SDL_JoystickGetDeviceInstanceID) JoystickGetDeviceInstanceID;
+    decltype(&SDL_IsGameController) IsGameController;
+    decltype(&SDL_GameControllerOpen) GameControllerOpen;
+    decltype(&SDL_GameControllerClose) GameControllerClose;
+    decltype(&SDL_GameControllerGetAttached) GameControllerGetAttached;
+    decltype(&SDL_GameControllerGetButton) GameControllerGetButton;
+    decltype(&SDL_GameControllerGetAxis) GameControllerGetAxis;
+};
+
+// SDL's functions, from the library loaded at the first call; nullptr
+// when it is not installed or lacks one of them (then the game has neither
+// sound nor pads, as on a machine without them).
+const SdlFunctions *Sdl();

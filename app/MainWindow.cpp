@@ -110,6 +110,17 @@ void MainWindow::fitWindowToScreen()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// Only a window whose frame leaves the free area is moved: to its middle.
+void MainWindow::keepFrameOnScreen()
+{
+    const QRect free = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    if (free.contains(frame))
+        return;
+    frame.moveCenter(free.center());
+    move(frame.topLeft());
+}
+
 QSize MainWindow::windowedStageSize() const
 {
     const QSize picture = stage->PictureSize();
@@ -427,9 +438,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             [this] {
                 setWindowIcon(gameIcon());
                 gamepads.Start();
-                // The window manager's frame is known now.
-                if (!fullScreen_)
+                // The window manager's frame is known now: the window fits
+                // the screen's free area with it, title bar included.
+                if (!fullScreen_) {
                     fitWindowToScreen();
+                    keepFrameOnScreen();
+                }
             },
             Qt::QueuedConnection);
     }

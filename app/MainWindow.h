@@ -121,6 +121,7 @@ private:
     void applyZoom(const Zoom &zoom);
     QSize windowedStageSize() const;
     void fitWindowToScreen();
+    void keepFrameOnScreen();
     void hidePointerInGame();
     void showPointer();
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);

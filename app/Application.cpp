@@ -136,7 +136,11 @@ void ShowErrorBox(const QString &message)
         errorRecorder()(message);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), title(), message);
+    QMessageBox box(QMessageBox::Critical, title(), message, QMessageBox::Ok, QApplication::activeWindow());
+    // A screen reader says what the box is before what it says.
+    box.setAccessibleName(QStringLiteral("Erreur de %1").arg(title()));
+    box.setAccessibleDescription(message);
+    box.exec();
 }
 
 void ReportEscapedError(const std::exception &error)

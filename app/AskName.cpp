@@ -136,6 +136,7 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     setColors(dialog.get(), BackColor, FontColor);
     dialog->setFont(MakeFont(QStringLiteral("Lucida Console"), 16, true));
     dialog->setWindowTitle(Caption);
+    dialog->setAccessibleDescription(Prompt);
 
     auto *label = new QLabel(Prompt, dialog.get());
     label->move(LabelLeft, LabelTop);
@@ -146,6 +147,9 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     }
 
     auto *edit = new QLineEdit(dialog.get());
+    edit->setAccessibleName(QStringLiteral("Votre nom"));
+    edit->setAccessibleDescription(QStringLiteral("Dix caractères au plus"));
+    label->setBuddy(edit); // a screen reader reads the prompt with the box
     edit->setFrame(false);
     edit->setMaxLength(MaxNameLength);
     edit->setValidator(new SavableNameValidator(edit));
@@ -159,6 +163,7 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     QPalette buttonColors = button->palette();
     buttonColors.setColor(QPalette::ButtonText, ToQColor(FontColor));
     button->setPalette(buttonColors);
+    button->setAccessibleDescription(QStringLiteral("Inscrit ce nom au tableau d'honneur"));
     button->setDefault(true);
     button->setAutoDefault(true);
     QObject::connect(button, &QPushButton::clicked, dialog.get(), &QDialog::accept);

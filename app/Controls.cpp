@@ -1,5 +1,7 @@
 #include "app/Controls.h"
 
+#include "app/Accessible.h"
+
 #include <QFontInfo>
 #include <QPaintEvent>
 #include <QPainter>
@@ -45,6 +47,7 @@ bool Label::changeCaption(const QString &caption)
     ink_.reset();
     if (!keepsItsSize(caption))
         place();
+    AnnounceCaption(*this);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<SDL_GameControllerButton, PadPress>, 8> ButtonPresses = {{
+constexpr std::array<std::pair<SDL_GameControllerButton, PadPress>, 9> ButtonPresses = {{
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadPress::Left},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, PadPress::Up},
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadPress::Right},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<SDL_GameControllerButton, PadPress>, 8> ButtonPre
     {SDL_CONTROLLER_BUTTON_BACK, PadPress::Back},
     {SDL_CONTROLLER_BUTTON_A, PadPress::A},
     {SDL_CONTROLLER_BUTTON_B, PadPress::B},
+    {SDL_CONTROLLER_BUTTON_Y, PadPress::Y},
 }};
 
 // How far the stick at (x, y) leans toward `side`; negative: away from it.

@@ -9,8 +9,8 @@
 #include <vector>
 
 // What a press on a pad asks for; the window decides what it means there
-// (a turn, the pause, Escape, a new game, an answer to the name dialog).
-enum class PadPress { Left, Up, Right, Down, Start, Back, A, B };
+// (a turn, the pause, Escape, a new game, an answer to a box, fullscreen).
+enum class PadPress { Left, Up, Right, Down, Start, Back, A, B, Y };
 
 // The left stick read as four buttons. Pushed past half way toward one
 // side, it presses that direction once; the direction stays held until the

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/Accessible.h"
 #include "app/Application.h"
 #include "app/AskName.h"
 #include "app/Sound.h"
@@ -12,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "render/CellPictures.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +22,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -37,6 +41,28 @@ int ArrowKeyOf(PadPress direction)
     case PadPress::Right: return VK_RIGHT;
     default: return VK_DOWN;
     }
+}
+
+// The message box in front, answered as its OK button (`confirm`) or the
+// Escape key would; false when the box in front is no message box.
+bool AnswerMessageBox(bool confirm)
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return false;
+    if (!confirm) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+        return true;
+    }
+    QAbstractButton *ok = box->defaultButton();
+    for (QAbstractButton *button : box->buttons()) {
+        if (!ok && box->buttonRole(button) == QMessageBox::AcceptRole)
+            ok = button;
+    }
+    if (ok)
+        ok->click();
+    return true;
 }
 
 // The window goes without its icon when the picture cannot be read.
@@ -82,6 +108,17 @@ void MainWindow::fitWindowToScreen()
         return;
     stage->setFixedSize(windowedStageSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// Only a window whose frame leaves the free area is moved: to its middle.
+void MainWindow::keepFrameOnScreen()
+{
+    const QRect free = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    if (free.contains(frame))
+        return;
+    frame.moveCenter(free.center());
+    move(frame.topLeft());
 }
 
 QSize MainWindow::windowedStageSize() const
@@ -172,22 +209,27 @@ void MainWindow::setWindowColor(Color color)
     stage->setPalette(colors);
 }
 
-Label *MainWindow::valueLabel(int rightEdge)
+Label *MainWindow::valueLabel(int rightEdge, const QString &accessibleName)
 {
-    return new Label(scorePanel, QStringLiteral("0"), panelFont(), Label::Anchor::Right, rightEdge, 29);
+    auto *label = new Label(scorePanel, QStringLiteral("0"), panelFont(), Label::Anchor::Right, rightEdge, 29);
+    label->setAccessibleName(accessibleName);
+    return label;
 }
 
 void MainWindow::buildLayout()
 {
+    UseAccessibleLabels();
     setWindowTitle(QStringLiteral("Nagix"));
     stage = new Stage(this, QSize(ClientWidth, ClientHeight));
     setCentralWidget(stage);
     setWindowColor(ToonsWindowColor);
 
     fieldView = new PaintBox(stage, QRect(16, 72, 592, 400));
+    fieldView->setAccessibleName(QStringLiteral("Terrain de jeu"));
     fieldView->OnPaint = [this] { PaintField(); };
 
     scorePanel = new Panel(stage, QRect(0, 0, ClientWidth, 49));
+    showTurn(0);
     scorePanel->hide();
     struct NameLabel {
         Label **label;
@@ -205,14 +247,15 @@ void MainWindow::buildLayout()
                                 name.left, 8);
         (*name.label)->SetFontColor(name.color);
     }
-    pointsLabel[0] = valueLabel(105);
-    livesLabel[0] = valueLabel(228);
-    timeLabel = valueLabel(340);
-    livesLabel[1] = valueLabel(412);
-    pointsLabel[1] = valueLabel(601);
+    pointsLabel[0] = valueLabel(105, QStringLiteral("Points du joueur 1"));
+    livesLabel[0] = valueLabel(228, QStringLiteral("Vies du joueur 1"));
+    timeLabel = valueLabel(340, QStringLiteral("Chrono"));
+    livesLabel[1] = valueLabel(412, QStringLiteral("Vies du joueur 2"));
+    pointsLabel[1] = valueLabel(601, QStringLiteral("Points du joueur 2"));
 
     introPanel = new Panel(stage, QRect(0, 0, ClientWidth, ClientHeight));
     introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
+    introView->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView->OnPaint = [this] { PaintIntro(); };
 
     timer.SetInterval(LayoutTimerInterval);
@@ -294,10 +337,11 @@ void MainWindow::startUp()
     // does without it; start-up then goes on with an empty picture, text or
     // table in its place, so the window opens and the player can still quit
     // normally.
-    auto step = [](auto &&load, const char *without = nullptr) {
+    auto step = [this](auto &&load, const char *without = nullptr) {
         try {
             load();
         } catch (const PlatformError &error) {
+            gamepads.Start(); // a player on the sofa closes the box with the pad
             if (without)
                 ReportEscapedError(PlatformError(std::string(error.what()) + " " + without));
             else
@@ -390,9 +434,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             [this] {
                 setWindowIcon(gameIcon());
                 gamepads.Start();
-                // The window manager's frame is known now.
-                if (!fullScreen_)
+                // The window manager's frame is known now: the window fits
+                // the screen's free area with it, title bar included.
+                if (!fullScreen_) {
                     fitWindowToScreen();
+                    keepFrameOnScreen();
+                }
             },
             Qt::QueuedConnection);
     }
@@ -460,13 +507,16 @@ void MainWindow::keyDown(int key)
 
 // The pad plays as the keyboard does: the D-pad and the stick as the
 // arrows, Start as P (and on the intro as "Nouvelle Partie", like A), Back
-// as Escape. In the name dialog A is OK and B closes it.
+// as Escape, Y as F11. In the name dialog A is OK and B closes it; on an
+// error box A is OK and B is Escape, which closes a box of one button as OK
+// does.
 void MainWindow::padPressed(PadPress press, uint32_t stamp)
 {
     // Like the keyboard, a pad drives the game only while it is in front.
     if (closed_ || !programInFront())
         return;
-    if ((press == PadPress::A || press == PadPress::B) && AnswerNameDialog(press == PadPress::A))
+    if ((press == PadPress::A || press == PadPress::B) &&
+        (AnswerMessageBox(press == PadPress::A) || AnswerNameDialog(press == PadPress::A)))
         return;
     if (QApplication::activeModalWidget())
         return; // a box waits for its answer: no key reaches the game either
@@ -491,6 +541,7 @@ void MainWindow::padPressed(PadPress press, uint32_t stamp)
             startFromIntro();
         break;
     case PadPress::B: break;
+    case PadPress::Y: toggleFullScreen(); break;
     }
 }
 

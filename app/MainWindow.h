@@ -121,10 +121,12 @@ private:
     void applyZoom(const Zoom &zoom);
     QSize windowedStageSize() const;
     void fitWindowToScreen();
+    void keepFrameOnScreen();
     void hidePointerInGame();
     void showPointer();
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
-    Label *valueLabel(int rightEdge);
+    Label *valueLabel(int rightEdge, const QString &accessibleName);
+    void showTurn(int player);
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
     class InsideTick;
     void releaseClock();

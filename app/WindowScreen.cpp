@@ -105,6 +105,7 @@ void MainWindow::DrawCell(int32_t x, int32_t y)
 
 void MainWindow::WearPlayerColours(int player)
 {
+    showTurn(player);
     drawing.SnakeSheet.LoadFromFile(AppDirFile(player == 0 ? QStringLiteral("toon_s.bmp") : QStringLiteral("toon_s2.bmp")),
                                     SnakeSheetSize);
 }
@@ -153,10 +154,15 @@ void MainWindow::DrawIntroBackground()
 }
 
 // A hidden intro box is not drawn on: it paints its whole picture, page
-// included, when it shows again (and first of all at start-up).
+// included, when it shows again (and first of all at start-up). A screen
+// reader reads the page the intro shows as a picture.
 void MainWindow::FillPage()
 {
     drawing.FillPage(game.Mode, game.hallOfFame, introView->canvas(), introView->isVisible());
+    QStringList page = drawing.PageLines;
+    if (!drawing.PageTitle.isEmpty())
+        page.prepend(drawing.PageTitle);
+    introView->setAccessibleDescription(page.join(QLatin1Char('\n')));
 }
 
 void MainWindow::DrawPageText()
@@ -193,6 +199,13 @@ void MainWindow::AskName(const QString &caption, const QString &prompt, QString 
 void MainWindow::Quit()
 {
     close();
+}
+
+// Whose turn it is: the score panel's colours tell the eye, its name tells
+// a screen reader.
+void MainWindow::showTurn(int player)
+{
+    scorePanel->setAccessibleName(QStringLiteral("Au tour du joueur %1").arg(player + 1));
 }
 
 // ---- Switching the drawing style ----

@@ -20,7 +20,7 @@ public:
     int32_t StartX = 0, StartY = 0;
     uint8_t FoodTotal = 0, FoodLeft = 0;
     Snake snake;
-    uint8_t GrowPending = 0; // coming moves that keep the tail
+    int32_t GrowPending = 0; // coming moves that keep the tail (up to three for each food of a level)
 
     // Told of each cell (X, Y) whose code was written, on the field or not.
     std::function<void(int32_t X, int32_t Y)> OnCellChanged;

@@ -215,11 +215,12 @@ std::string PlayerFolder::resolve(const QString &name, bool &exists) const
     for (int links = 0; links <= MaxLinks; ++links) {
         struct stat info {};
         if (::fstatat(fd_, current.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) {
+            const int error = errno;
+            if (error == ENOENT) {
                 exists = false;
                 return current;
             }
-            fail(QStringLiteral("Impossible de lire %1 : %2.").arg(pathOf(current), because(errno)));
+            fail(QStringLiteral("Impossible de lire %1 : %2.").arg(pathOf(current), because(error)));
         }
         if (S_ISREG(info.st_mode)) {
             if (info.st_uid != ::geteuid())
@@ -236,8 +237,8 @@ std::string PlayerFolder::resolve(const QString &name, bool &exists) const
                      .arg(pathOf(current)));
         std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
         const ssize_t length = ::readlinkat(fd_, current.c_str(), target.data(), target.size() - 1);
-        if (length < 0)
-            fail(QStringLiteral("Impossible de lire le lien %1 : %2.").arg(pathOf(current), because(errno)));
+        if (const int error = errno; length < 0)
+            fail(QStringLiteral("Impossible de lire le lien %1 : %2.").arg(pathOf(current), because(error)));
         const std::string next(target.data(), static_cast<std::size_t>(length));
         if (!isNameInFolder(next))
             refuse(QStringLiteral("Le lien %1 mène hors du dossier %2 : Nagix ne le suit pas.")
@@ -280,8 +281,8 @@ void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
 
     std::string leftoverName;
     const int fd = createLeftover(fd_, leftoverName);
-    if (fd < 0)
-        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(errno, path_)));
+    if (const int error = errno; fd < 0)
+        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(error, path_)));
     FileDescriptor written(fd);
     Leftover leftover(fd_, leftoverName);
     if (exists)
@@ -295,8 +296,10 @@ void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
                  .arg(shown, diskFull ? QStringLiteral("le disque est plein (%1)").arg(because(error)) : because(error),
                       exists ? QStringLiteral("Il garde son contenu précédent.") : QStringLiteral("Rien n'a été écrit.")));
     }
-    if (::renameat(fd_, leftoverName.c_str(), fd_, file.c_str()) != 0)
-        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(errno, path_)));
+    if (::renameat(fd_, leftoverName.c_str(), fd_, file.c_str()) != 0) {
+        const int error = errno;
+        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(error, path_)));
+    }
     leftover.keep();
     ::fsync(fd_); // the new name too survives a power cut
 }
@@ -345,8 +348,10 @@ void PlayerFolder::PutAside(const QString &name, const QString &aside) const
     // older copy put aside goes first.
     if (::unlinkat(fd_, to.c_str(), 0) != 0)
         ::unlinkat(fd_, to.c_str(), AT_REMOVEDIR);
-    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0)
-        fail(QStringLiteral("Impossible de renommer %1 en %2 : %3.").arg(path_ + name, path_ + aside, because(errno)));
+    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0) {
+        const int error = errno;
+        fail(QStringLiteral("Impossible de renommer %1 en %2 : %3.").arg(path_ + name, path_ + aside, because(error)));
+    }
 }
 
 void PlayerFolder::RemoveLeftoverSaves(const Hold &) const

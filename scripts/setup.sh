@@ -26,6 +26,9 @@ if [ "$what" = test ]; then
   packages+=(desktop-file-utils appstream groff-base man-db dpkg-dev file lintian git)
   # The end-to-end run as a native Wayland client, in a Weston compositor.
   packages+=(weston qt6-wayland)
+  # The game read as a screen reader reads it: the accessibility bus on a
+  # private session bus, and a reader of the bus.
+  packages+=(at-spi2-core dbus-daemon libglib2.0-bin python3-dbus python3-gi)
 fi
 
 . scripts/lib/common.sh

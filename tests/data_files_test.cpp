@@ -141,7 +141,12 @@ TEST(ShippedFiles, IntroLayoutsInstructionsAndScoresFitTheScreen)
     EXPECT_LE(instructions.size(), 42) << "the last page holds ten lines";
     for (const QString &line : instructions)
         EXPECT_LE(line.size(), 40) << line.toStdString();
-    EXPECT_TRUE(instructions.join(QLatin1Char('\n')).contains(QStringLiteral("Échap")));
+    const QString instructionText = instructions.join(QLatin1Char('\n'));
+    EXPECT_TRUE(instructionText.contains(QStringLiteral("Échap")));
+    // A player with a pad reads which button does what on the last page.
+    const QStringList lastPage = instructions.mid(32);
+    for (const char *button : {"LA MANETTE", "Croix, stick", "Start", "A ", "B ", "Back", "Y "})
+        EXPECT_TRUE(lastPage.join(QLatin1Char('\n')).contains(QString::fromLatin1(button))) << button;
 
     const QStringList scores = LoadTextLines(shipped(QStringLiteral("scores.txt")));
     ASSERT_EQ(scores.size(), 10);

@@ -4,6 +4,8 @@
 
 #include "support/GameDriver.h"
 
+#include "app/Application.h"
+
 #include <SDL.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -346,6 +349,29 @@ INSTANTIATE_TEST_SUITE_P(Gamepad, GamepadIntroButtons,
                                            IntroButtonCase{"B", SDL_CONTROLLER_BUTTON_B, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Y is F11: the game under way fills the screen and goes on, and Y again
+// gives back the window where it was.
+TEST_F(GamepadTest, YTurnsFullscreenOnAndOffAsF11)
+{
+    MainWindow &f = Open();
+    VirtualPad &pad = PlugIn();
+    Read();
+    f.onNewGame();
+    Step();
+    const QRect before = f.geometry();
+    Tap(pad, SDL_CONTROLLER_BUTTON_Y);
+    QCoreApplication::processEvents(); // the window system's answer
+    EXPECT_TRUE(f.isFullScreen());
+    EXPECT_EQ(f.geometry(), f.screen()->geometry());
+    EXPECT_EQ(f.game.Mode, ModePlay);
+    EXPECT_TRUE(f.timer.Enabled()) << "no pause either";
+    Tap(pad, SDL_CONTROLLER_BUTTON_Y);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.isFullScreen());
+    EXPECT_EQ(f.geometry(), before);
+    EXPECT_EQ(f.game.Mode, ModePlay);
+}
+
 // ---- The name dialog ----
 
 struct DialogCase {
@@ -388,6 +414,95 @@ INSTANTIATE_TEST_SUITE_P(Gamepad, GamepadNameDialog,
                          ::testing::Values(DialogCase{"AConfirms", SDL_CONTROLLER_BUTTON_A, true},
                                            DialogCase{"BCloses", SDL_CONTROLLER_BUTTON_B, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Error boxes ----
+
+// Presses a pad's button once a message box is up, from inside the box's
+// own event loop, and leaves it to the pads' own timer to read the press,
+// as it does in the game. A box still up ten seconds later is closed here,
+// so that a pad that cannot close it fails the test instead of hanging it.
+class BoxAnswer {
+public:
+    BoxAnswer(VirtualPad &pad, SDL_GameControllerButton button)
+    {
+        QObject::connect(&watch_, &QTimer::timeout, [this, &pad, button] {
+            const auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            watch_.stop();
+            text = box->text();
+            pad.Press(button);
+        });
+        watch_.start(0);
+        stuck_.setSingleShot(true);
+        QObject::connect(&stuck_, &QTimer::timeout, [this] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                closedByTheTest = true;
+                box->close();
+            }
+        });
+        stuck_.start(10000);
+    }
+
+    QString text; // the box's message, once it came up
+    bool closedByTheTest = false;
+
+private:
+    QTimer watch_;
+    QTimer stuck_;
+};
+
+struct BoxCase {
+    const char *name;
+    SDL_GameControllerButton button;
+};
+
+using GamepadErrorBox = GamepadCases<BoxCase>;
+
+// A level the game refuses is reported in a box as a game starts from the
+// pad: A closes the box as OK does, B as Escape does (the box has OK
+// alone), and the game goes on without a keyboard.
+TEST_P(GamepadErrorBox, APadClosesTheBoxOfARefusedLevelAndTheGameGoesOn)
+{
+    const BoxCase &c = GetParam();
+    MainWindow &f = Open();
+    SetErrorBoxForTests({}); // the real box
+    dir.Remove(QStringLiteral("L1.txt"));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("L1.txt"))) << "a folder is no level file";
+    VirtualPad &pad = PlugIn();
+    Read();
+    BoxAnswer answer(pad, c.button);
+    Tap(pad, SDL_CONTROLLER_BUTTON_START);
+    pad.Release(c.button);
+    Read();
+    EXPECT_TRUE(answer.text.contains(dir.File(QStringLiteral("L1.txt")))) << answer.text.toStdString();
+    EXPECT_FALSE(answer.closedByTheTest) << "the pad left the box up";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(f.game.Mode, ModePlay);
+    EXPECT_TRUE(f.timer.Enabled()) << "the countdown ran once the box was closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gamepad, GamepadErrorBox,
+                         ::testing::Values(BoxCase{"A", SDL_CONTROLLER_BUTTON_A}, BoxCase{"B", SDL_CONTROLLER_BUTTON_B}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A picture missing at start-up is reported before the window shows: a pad
+// connected already closes that box too, and the window opens.
+TEST_F(GamepadTest, APadClosesTheBoxOfAFileMissingAtStartUp)
+{
+    SetErrorBoxForTests({});
+    dir.Remove(QStringLiteral("toon_t.bmp"));
+    VirtualPad &pad = PlugIn();
+    BoxAnswer answer(pad, SDL_CONTROLLER_BUTTON_A);
+    MainWindow &f = MakeWindow();
+    EXPECT_TRUE(answer.text.contains(dir.File(QStringLiteral("toon_t.bmp")))) << answer.text.toStdString();
+    EXPECT_FALSE(answer.closedByTheTest) << "the pad left the box up";
+    EXPECT_EQ(f.game.Mode, 0);
+    EXPECT_TRUE(f.timer.Enabled());
+    pad.Release(SDL_CONTROLLER_BUTTON_A);
+    Read();
+    EXPECT_EQ(f.game.Mode, 0) << "the press that closed the box starts no game";
+}
 
 // ---- Another program in front ----
 

@@ -116,6 +116,27 @@ struct IntegerCase {
     int32_t value;
 };
 
+// The cause a message gives is the one the system gave: naming a folder
+// whose name is not UTF-8 must not change it on the way.
+TEST(TextFiles, AMissingFileInAFolderNamedInLatin1IsSaidMissing)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QByteArray folder = QFile::encodeName(root.path()) + "/h\xE9ros";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const RemovedAtTheEnd removed(folder.toStdString());
+    for (const QString &path : {FileNameFromBytes(folder + "/L1.txt"), FileNameFromBytes(folder + "/absent/L1.txt")}) {
+        std::string message;
+        try {
+            ReadDataFile(path, MaxTextFileBytes);
+        } catch (const PlatformError &error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find("h\\xE9ros/"), std::string::npos) << message;
+        EXPECT_NE(message.find(" : fichier ou dossier introuvable."), std::string::npos) << message;
+    }
+}
+
 TEST(IntegerConversion, AcceptsOnlyWholeIntegerTexts)
 {
     const IntegerCase cases[] = {

@@ -223,7 +223,7 @@ TEST_P(GameTickTimeOut, AClockPast9999LosesTheLifeInsteadOfEating)
     const ClockCase &c = GetParam();
     Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
     f.SetLives(0, 1); // the last life: the field is not reloaded
-    const uint8_t growthBefore = f.field.GrowPending;
+    const auto growthBefore = f.field.GrowPending;
     TickAtClock(c.clock);
 
     EXPECT_EQ(f.GameTime, c.clock);
@@ -487,5 +487,50 @@ INSTANTIATE_TEST_SUITE_P(GameTick, GameTickGrowth,
                                            GrowthCase{"BiteMoveUsesOne", GrowthCase::LifeLostToABite, {10, 10, 10}},
                                            GrowthCase{"NextGame", GrowthCase::GameAbandoned, {10, 11, 11}}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A long run of food eaten on every move (a level holds up to 255 foods)
+// piles up more growth than a byte holds; none of it is lost: the snake
+// grows on every move after the run until all of it is paid.
+TEST_F(GameTickTest, GrowthOwedAfterALongRunOfFoodIsNeverLost)
+{
+    // Rows 12 to 16 full of food from column 11 to 35, walked as a
+    // serpentine, then five cells of row 17: 130 foods in a row. One food
+    // apart keeps the level going.
+    QStringList field = RowsFrom(12, {});
+    for (int y = 12; y <= 17; ++y) {
+        QString row(FieldWidth, QLatin1Char(' '));
+        const int from = y == 17 ? 31 : 11;
+        for (int x = from; x <= 35; ++x)
+            row[x] = QLatin1Char('P');
+        field << row;
+    }
+    field[12][10] = QLatin1Char('S');
+    field[0] = Row({{0, 'P'}});
+    constexpr int FoodsInARow = 130;
+    constexpr int StartLength = 9;
+    Game &f = StartGame(field);
+
+    // Rightward on rows 12, 14 and 16, leftward on the others, one row down
+    // at each end of a row.
+    const auto nextKey = [](Cell head, int heading) {
+        const bool rightward = head.y % 2 == 0;
+        if ((rightward && head.x == 35) || (!rightward && head.x == 11 && head.y < 17))
+            return KeyDown;
+        return heading == KeyDown ? (rightward ? KeyRight : KeyLeft) : heading;
+    };
+    int heading = KeyRight;
+    for (int eaten = 1; eaten <= FoodsInARow; ++eaten) {
+        heading = nextKey(Head(), heading);
+        f.KeyDown(heading);
+        Step();
+        ASSERT_EQ(f.field.snake.Count(), StartLength + eaten) << "food " << eaten << " at " << Head();
+    }
+    ASSERT_EQ(Head(), (Cell{31, 17}));
+    for (int bare = 1; bare <= 20; ++bare) {
+        Step();
+        ASSERT_EQ(Head(), (Cell{31 - bare, 17})) << "on bare floor";
+        EXPECT_EQ(f.field.snake.Count(), StartLength + FoodsInARow + bare) << bare << " moves after the run";
+    }
+}
 
 } // namespace

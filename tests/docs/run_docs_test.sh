@@ -17,7 +17,9 @@ metainfo)
                 '<launchable type="desktop-id">nagix.desktop</launchable>' \
                 '<category>Game</category>' '<category>ArcadeGame</category>' \
                 '<content_rating type="oars-1.1"' 'screenshots/playing-toons.png</image>' \
-                'screenshots/playing-8bits.png</image>' '<control>gamepad</control>' '--fullscreen'; do
+                'screenshots/playing-8bits.png</image>' '<control>gamepad</control>' '--fullscreen' \
+                'only available in French' '<color type="primary" scheme_preference="light">#' \
+                '<color type="primary" scheme_preference="dark">#'; do
     grep -qF -- "$needed" "$file" || fail "the metainfo lacks $needed"
   done
   ;;

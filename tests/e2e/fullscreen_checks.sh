@@ -29,17 +29,44 @@ green_extent() {
   convert "$shots/$1.png" -fill black +opaque '#60D917' -fill white -opaque '#60D917' -format '%@' info:
 }
 
-# Waits up to ten seconds for the screen to show the score panel's red
-# "Joueur 1": a game is on.
-wait_for_game() {
-  local _
-  for _ in $(seq 1 40); do
+# True when the screenshot NAME shows the score panel's red "Joueur 1": a
+# game is on.
+shows_game() {
+  local red
+  red=$(convert "$shots/$1.png" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' -format '%[fx:mean*w*h]' info:)
+  [ "${red%.*}" -gt 50 ]
+}
+
+# Waits up to ten seconds (by the clock, however slow the screenshots) for
+# a game on the screen; returns non-zero when none comes.
+wait_for_game_quietly() {
+  local deadline=$((SECONDS + 10))
+  while [ $SECONDS -lt $deadline ]; do
     shot "$1"
-    red=$(convert "$shots/$1.png" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' -format '%[fx:mean*w*h]' info:)
-    [ "${red%.*}" -gt 50 ] && return 0
+    shows_game "$1" && return 0
     sleep 0.25
   done
-  fail "no game on the screen"
+  return 1
+}
+
+wait_for_game() {
+  wait_for_game_quietly "$1" || fail "no game on the screen"
+}
+
+# "&Jeu" > "&Nouvelle Partie" by the keyboard, then waits for the game; on
+# a loaded machine the menu may open after the second key went by, so the
+# menu is closed and asked again, three times at most.
+start_game_from_menu() {
+  local _
+  for _ in 1 2 3; do
+    xdotool key alt+j
+    sleep 1
+    xdotool key n
+    wait_for_game_quietly "$1" && return 0
+    xdotool key Escape
+    sleep 1
+  done
+  fail "no game on the screen after three tries of Jeu > Nouvelle Partie"
 }
 
 # The game fills the screen: its green is as large as the scale allows,

@@ -72,21 +72,17 @@ wait_for_size "${screen_width}x${screen_height}"
 shot 2-fullscreen-intro
 
 # The menus by their Alt keys: "&Jeu" > "&Nouvelle Partie".
-xdotool key alt+j
-sleep 0.5
-xdotool key n
-wait_for_game 3-fullscreen-playing
+start_game_from_menu 3-fullscreen-playing
 check_fullscreen_picture 3-fullscreen-playing
 
 # Three lives lost by turning back into the neck, the first after the food
 # ahead was eaten; then the record dialog, over the fullscreen game.
-dialog=
-for _ in $(seq 1 60); do
+sleep 5
+for wait_for_next_level in 7 7 0; do
   xdotool key Left
-  dialog=$(xdotool search --onlyvisible --name "^C'est un nouveau record !$" 2>/dev/null | first_line || true)
-  [ -n "$dialog" ] && break
-  sleep 1
+  sleep "$wait_for_next_level"
 done
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^C'est un nouveau record !$" | head -n 1 || true)
 [ -n "$dialog" ] || fail "no record dialog after the game over"
 [ "$(window_size)" = "${screen_width}x${screen_height}" ] || fail "the game left fullscreen for its record"
 sleep 0.5
@@ -112,10 +108,7 @@ quit_with_f10
 # ---- Started with --fullscreen ----
 start_game --fullscreen
 wait_for_size "${screen_width}x${screen_height}"
-xdotool key alt+j
-sleep 0.5
-xdotool key n
-wait_for_game 6-started-fullscreen
+start_game_from_menu 6-started-fullscreen
 check_fullscreen_picture 6-started-fullscreen
 xdotool key Escape
 xdotool key F11

@@ -84,18 +84,21 @@ shot 1-wayland-window
 
 xdotool key F11
 wait_for_request 'xdg_toplevel@[0-9]*\.set_fullscreen(' 0 "0, 0, $screen_width, $screen_height"
-xdotool key alt+j
-sleep 0.5
-xdotool key n
-wait_for_game 2-wayland-fullscreen-playing
+# The compositor draws the pointer into its output: out of the picture.
+xdotool mousemove 0 0
+start_game_from_menu 2-wayland-fullscreen-playing
 check_fullscreen_picture 2-wayland-fullscreen-playing
 
 records=$(requests 'set_title("C.est un nouveau record !")')
-recorded=
-for _ in $(seq 1 60); do
+sleep 5
+for wait_for_next_level in 7 7 0; do
   xdotool key Left
+  sleep "$wait_for_next_level"
+done
+recorded=
+for _ in $(seq 1 300); do
   [ "$(requests 'set_title("C.est un nouveau record !")')" -gt "$records" ] && { recorded=yes; break; }
-  sleep 1
+  sleep 0.1
 done
 [ -n "$recorded" ] || fail "no record dialog after the game over"
 sleep 1

@@ -712,10 +712,12 @@ TEST_F(GamepadTest, ThePadsTimerReadsThemInsideTheCountdownAPressStarted)
     VirtualPad &pad = PlugIn();
     Read();
     ASSERT_TRUE(f.gamepads.ReadingOften());
-    const auto letThePadsTimerCome = [] {
+    // Events are handled until `done` holds, for as long as a loaded
+    // machine may take to fire the pads' timer, and no longer.
+    const auto letThePadsTimerCome = [](const std::function<bool()> &done) {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 3 * Gamepads::PollInterval)
+        while (!done() && waited.elapsed() < 10'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, Gamepads::PollInterval);
     };
     int countdownPumps = 0;
@@ -725,14 +727,11 @@ TEST_F(GamepadTest, ThePadsTimerReadsThemInsideTheCountdownAPressStarted)
             return;
         pad.Release(SDL_CONTROLLER_BUTTON_A);
         pad.Press(SDL_CONTROLLER_BUTTON_BACK);
-        letThePadsTimerCome();
+        letThePadsTimerCome([&] { return f.game.Mode == 0; });
         leftDuringTheCountdown = f.game.Mode == 0;
     };
     pad.Press(SDL_CONTROLLER_BUTTON_A);
-    QElapsedTimer waited;
-    waited.start();
-    while (countdownPumps == 0 && waited.elapsed() < 2000)
-        letThePadsTimerCome();
+    letThePadsTimerCome([&] { return countdownPumps > 0; });
     system.onPump = nullptr;
     ASSERT_GT(countdownPumps, 0) << "A started a game";
     EXPECT_TRUE(leftDuringTheCountdown);

@@ -201,7 +201,7 @@ bool HallOfFame::savePending(uint32_t patience, bool answerEvents)
         ~Done() { saving = false; }
     } done{saving_};
     constexpr int Step = 20; // milliseconds between two looks at the folder
-    const uint32_t start = GetTickCount();
+    std::optional<uint32_t> busySince; // the clock is read only once the folder was found busy
     while (!pending_.empty()) {
         const std::size_t taken = pending_.size();
         std::optional<QStringList> saved;
@@ -221,7 +221,9 @@ bool HallOfFame::savePending(uint32_t patience, bool answerEvents)
             showSaved(*saved);
             continue;
         }
-        if (GetTickCount() - start >= patience) {
+        if (!busySince)
+            busySince = GetTickCount();
+        if (GetTickCount() - *busySince >= patience) {
             store().LeaveLine();
             waitsForTheFolder();
             return false;

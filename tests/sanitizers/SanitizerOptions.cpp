@@ -22,3 +22,12 @@ const char *__lsan_default_options()
     return "suppressions=" NAGIX_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
 }
+
+// Libraries are never unloaded in this build: a library unloaded before the
+// leak check (Mesa's driver, which Qt's Wayland plug-in unloads at exit)
+// leaves its leaks at addresses of no known module, which no suppression
+// can name. Kept loaded, they are found by the library's name.
+extern "C" int dlclose(void *)
+{
+    return 0;
+}

@@ -110,15 +110,33 @@ void MainWindow::fitWindowToScreen()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// Once the window manager's frame is known, the window fits the screen's
+// free area with it, title bar included; only once, so that a window the
+// player drags later stays where it is put.
+void MainWindow::fitWithFrame()
+{
+    if (fullScreen_ || !windowHandle() || windowHandle()->frameMargins().isNull())
+        return;
+    fittedWithFrame_ = true;
+    fitWindowToScreen();
+    adjustSize(); // the new size now, so that the frame is placed with it
+    keepFrameOnScreen();
+}
+
 // Only a window whose frame leaves the free area is moved: to its middle.
 void MainWindow::keepFrameOnScreen()
 {
+    // The window system's own frame: the widget's may not know it yet.
     const QRect free = screen()->availableGeometry();
-    QRect frame = frameGeometry();
+    QWindow *window = windowHandle();
+    QRect frame = window ? window->frameGeometry() : frameGeometry();
     if (free.contains(frame))
         return;
     frame.moveCenter(free.center());
-    move(frame.topLeft());
+    if (window)
+        window->setFramePosition(frame.topLeft());
+    else
+        move(frame.topLeft());
 }
 
 QSize MainWindow::windowedStageSize() const
@@ -436,13 +454,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 gamepads.Start();
                 // The window manager's frame is known now: the window fits
                 // the screen's free area with it, title bar included.
-                if (!fullScreen_) {
-                    fitWindowToScreen();
-                    keepFrameOnScreen();
-                }
+                fitWithFrame();
             },
             Qt::QueuedConnection);
     }
+    // The window manager moves the window when it puts its frame round it.
+    if (event->type() == QEvent::Move && watched == this && !fittedWithFrame_)
+        fitWithFrame();
     // Every event of the program passes here: its type is looked at first.
     switch (event->type()) {
     case QEvent::ScreenChangeInternal:

@@ -121,6 +121,7 @@ private:
     void applyZoom(const Zoom &zoom);
     QSize windowedStageSize() const;
     void fitWindowToScreen();
+    void fitWithFrame();
     void keepFrameOnScreen();
     void hidePointerInGame();
     void showPointer();
@@ -143,6 +144,9 @@ private:
     // Fullscreen as the player asked it: the window system's own state
     // comes later, and may pass through others on the way.
     bool fullScreen_ = false;
+    // Whether the window has fitted itself with the window manager's frame,
+    // which some managers make known only after the first paint.
+    bool fittedWithFrame_ = false;
     QRect windowedGeometry_; // given back when fullscreen ends
     std::optional<QString> heldClock_; // the clock's new value waits for the step's repaint
 };

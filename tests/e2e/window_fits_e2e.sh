@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A desktop scaled twice (QT_SCALE_FACTOR=2) on a 1280 x 1024 screen under a
+# real window manager (Openbox): the game's window, too large for it as it
+# is, is shown scaled down and placed so that its whole frame, title bar
+# included, lies on the screen.
+# Usage: window_fits_e2e.sh <path-to-nagix>
+set -euo pipefail
+
+nagix=$(readlink -f "$1")
+fail() { echo "FAIL: $*"; exit 1; }
+
+. "$(dirname "$0")/../../scripts/lib/common.sh"
+require_tools Xvfb openbox xdotool xwininfo xprop
+make_scratch_folder
+
+start_private_xvfb "$work" 1280x1024 || fail "Xvfb did not start"
+mkdir "$work/home"
+HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true; end_of_scratch' EXIT
+game_pid=
+for _ in $(seq 1 100); do
+  grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && break
+  sleep 0.1
+done
+grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)" || fail "openbox did not start"
+
+cd "$work"
+XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 SDL_AUDIODRIVER=dummy "$nagix" &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first_line) || fail "no window titled Nagix"
+
+# The frame's edges on the screen: the client's place widened by the
+# extents the window manager gives it.
+frame_edges() {
+  local info extents left right top bottom x y w h
+  info=$(xwininfo -id "$window")
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS)
+  read -r left right top bottom <<<"$(sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p' <<<"$extents")"
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  w=$(awk '/Width:/ {print $2}' <<<"$info")
+  h=$(awk '/Height:/ {print $2}' <<<"$info")
+  [ -n "$top" ] || return 1
+  echo "$((x - left)) $((y - top)) $((x + w + right)) $((y + h + bottom))"
+}
+
+edges=""
+for _ in $(seq 1 100); do
+  if edges=$(frame_edges); then
+    read -r left top right bottom <<<"$edges"
+    [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le 1280 ] && [ "$bottom" -le 1024 ] && {
+      echo "the frame lies at $edges on the 1280 x 1024 screen"
+      exit 0
+    }
+  fi
+  sleep 0.1
+done
+fail "the frame (left top right bottom: ${edges:-unknown}) leaves the 1280 x 1024 screen"

@@ -118,7 +118,7 @@ xdotool key F11
 wait_for_request 'xdg_toplevel@[0-9]*\.unset_fullscreen(' 0 "$windowed"
 shot 4-wayland-window-again
 quit_with_f10
-[ "$quit_status" -eq 0 ] || fail "exit status $quit_status"
+[ "$quit_status" -eq 0 ] || { grep -v '^\[' "$log" | head -n 60; fail "exit status $quit_status"; }
 
 # ---- Started with --fullscreen ----
 start_game started-fullscreen --fullscreen
@@ -127,5 +127,5 @@ wait_for_request 'xdg_toplevel@[0-9]*\.set_fullscreen(' 0 "0, 0, $screen_width, 
 xdotool key F11
 wait_for_request 'xdg_toplevel@[0-9]*\.unset_fullscreen(' 0 "$windowed"
 quit_with_f10
-[ "$quit_status" -eq 0 ] || fail "exit status $quit_status"
+[ "$quit_status" -eq 0 ] || { grep -v '^\[' "$log" | head -n 60; fail "exit status $quit_status"; }
 echo "1 passed, 0 failed"

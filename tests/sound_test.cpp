@@ -285,13 +285,13 @@ namespace {
 // whole sound.
 std::vector<uint8_t> convertedWhole(const QString &path, const AudioFormat &device)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8 *samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.toLocal8Bit().constData(), &spec, &samples, &length))
+    if (!SDL_LoadWAV(path.toLocal8Bit().constData(), &wave, &samples, &length))
         return {};
     SDL_AudioCVT convert{};
-    SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, device.format,
+    SDL_BuildAudioCVT(&convert, wave.format, wave.channels, wave.freq, device.format,
                       static_cast<Uint8>(device.channels), device.frequency);
     std::vector<uint8_t> out(static_cast<std::size_t>(length) * convert.len_mult);
     std::copy(samples, samples + length, out.begin());

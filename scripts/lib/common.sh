@@ -42,6 +42,22 @@ start_private_xvfb() {
   export DISPLAY=":$(head -n 1 "$scratch/display")"
 }
 
+# Starts Openbox on the private X server, with a home of its own in $work,
+# and waits up to ten seconds for it to manage the screen; it is stopped
+# when the script ends. Usage: start_openbox
+start_openbox() {
+  local _
+  mkdir -p "$work/home"
+  HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  trap 'kill "$wm_pid" 2>/dev/null || true; end_of_scratch' EXIT
+  for _ in $(seq 1 100); do
+    grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Makes a scratch folder, $work, and has it removed when the script ends,
 # together with the X server start_private_xvfb started and the program
 # whose process id is in $game_pid, if any. Usage: make_scratch_folder

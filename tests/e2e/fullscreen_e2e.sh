@@ -25,15 +25,7 @@ require_tools Xvfb openbox xdotool xwininfo import convert compare
 make_scratch_folder
 
 start_private_xvfb "$work" "$size" || fail "Xvfb did not start"
-mkdir "$work/home"
-HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null || true; end_of_scratch' EXIT
-for _ in $(seq 1 100); do
-  grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && break
-  sleep 0.1
-done
-grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)" || fail "openbox did not start"
+start_openbox || fail "openbox did not start"
 
 cp -r "$(dirname "$nagix")" "$work/game"
 write_record_levels "$work/game" "$work/game/scores.txt"

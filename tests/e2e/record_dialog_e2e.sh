@@ -18,15 +18,7 @@ make_scratch_folder
 
 start_private_xvfb "$work" || fail "Xvfb did not start"
 # Openbox reads its settings from the home folder: give it an empty one.
-mkdir "$work/home"
-HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null || true; end_of_scratch' EXIT
-for _ in $(seq 1 100); do
-  grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" && break
-  sleep 0.1
-done
-grep -q 'window id' <<<"$(xprop -root _NET_SUPPORTING_WM_CHECK)" || fail "openbox did not start"
+start_openbox || fail "openbox did not start"
 
 # The game runs from a copy of its folder, on levels where the snake starts
 # with one food just ahead (and another far away, so the level goes on), and

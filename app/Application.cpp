@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -115,6 +116,16 @@ void PassOnHeldMessages()
         qt_message_output(held.type, context, held.text);
     }
 }
+
+// A picture the size of the intro or of the playfield is made and freed as
+// the screens change. By default, once a block that large has been freed,
+// the C library keeps the next ones in its heap, where a freed one stays
+// with the program; at a fixed threshold each block of 128 KB or more is
+// mapped on its own and given back to the system when freed.
+void GiveLargeBlocksBackWhenFreed()
+{
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
 } // namespace
 
 QString ApplicationTitle() { return title(); }
@@ -163,6 +174,7 @@ Application::Application(int &argc, char **argv)
     : QApplication(SendPicturesOverTheConnection(HoldMessagesWhileConnecting(argc)), argv)
 {
     PassOnHeldMessages();
+    GiveLargeBlocksBackWhenFreed();
     SetErrorReport(ReportEscapedError);
 }
 

@@ -134,6 +134,35 @@ void Label::changed()
     update();
 }
 
+namespace {
+// In pixels: 128 KB of the window's 32-bit picture.
+constexpr qint64 LargestPieceSent = 32 * 1024;
+
+bool hasLargePiece(const QRegion &area)
+{
+    return std::any_of(area.begin(), area.end(),
+                       [](const QRect &piece) { return qint64(piece.width()) * piece.height() > LargestPieceSent; });
+}
+} // namespace
+
+void ShowChangedArea(QWidget &widget, const QRegion &area, bool now)
+{
+    if (area.isEmpty())
+        return;
+    if (hasLargePiece(area)) {
+        // Qt leaves a child that paints all its area (the client area) out
+        // of a paint of its parent: each child is asked too.
+        QWidget *window = widget.window();
+        for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                child->update();
+        }
+        now ? window->repaint() : window->update();
+    } else {
+        now ? widget.repaint(area) : widget.update(area);
+    }
+}
+
 Panel::Panel(QWidget *parent, const QRect &bounds) : QWidget(parent), bounds_(bounds)
 {
     setAutoFillBackground(false);
@@ -155,7 +184,7 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     canvas_.OnChange = [this](const QRect &area) {
         // What the paint handler draws is shown by the paint that ran it.
         if (!inHandler_)
-            update(zoom_.IsIdentity() ? area : zoom_.ToScreen(area));
+            ShowChangedArea(*this, zoom_.IsIdentity() ? area : zoom_.ToScreen(area), false);
     };
 }
 
@@ -175,7 +204,7 @@ void PaintBox::ShowBitmap(Bitmap *bitmap)
 
 const QImage &PaintBox::ownPicture() const
 {
-    if (picture_.isNull()) {
+    if (picture_.isNull() && isVisible()) {
         picture_ = QImage(bounds_.size(), QImage::Format_RGB32);
         picture_.fill(Qt::black);
     }
@@ -190,9 +219,7 @@ Canvas &PaintBox::ownCanvas()
 
 void PaintBox::Repaint()
 {
-    const QRegion changed = PrepareRepaint();
-    if (!changed.isEmpty())
-        repaint(changed);
+    ShowChangedArea(*this, PrepareRepaint(), true);
 }
 
 QRegion PaintBox::PrepareRepaint()
@@ -226,12 +253,21 @@ void PaintBox::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+// The picture goes with the box: a game does not keep the intro's picture
+// while it plays. A window minimised stays visible and keeps it.
+void PaintBox::hideEvent(QHideEvent *event)
+{
+    if (!shown_ && !event->spontaneous() && !picture_.isNull()) {
+        picture_ = QImage();
+        canvas_.Replaced();
+    }
+    QWidget::hideEvent(event);
+}
+
 void PaintBox::paintEvent(QPaintEvent *event)
 {
     if (handlerDue_) {
-        const QRegion notInThisPaint = runPaintHandler() - event->region();
-        if (!notInThisPaint.isEmpty())
-            update(notInThisPaint);
+        ShowChangedArea(*this, runPaintHandler() - event->region(), false);
     }
     QPainter painter(this);
     if (!zoom_.IsIdentity()) {

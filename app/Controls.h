@@ -61,6 +61,14 @@ private:
     Zoom zoom_;
 };
 
+// Shows the change of `area` of `widget` on the screen: at once (`now`) or
+// at the next paint. Qt sends the window's pixels to the X server along its
+// connection, copying each rectangle it sends, except the whole window, into
+// a buffer that it keeps for good at the size of the largest: a change with
+// a rectangle larger than a few rows of the window is shown by a paint of
+// the whole window, which goes without that copy.
+void ShowChangedArea(QWidget &widget, const QRegion &area, bool now);
+
 // A panel without bevel or caption; it shows its parent's colour.
 class Panel : public QWidget {
 public:
@@ -75,8 +83,10 @@ private:
 // A paint box keeps a canvas of its own, the size of the box. The game draws
 // into it either from its paint handler (run by Repaint and whenever the box
 // is shown) or straight from anywhere else; the screen shows the canvas at
-// the next update. A box can instead show a bitmap of the game's: then that
-// bitmap is its canvas, and no second picture is kept.
+// the next update. The box keeps that picture only while it shows: hidden,
+// it lets it go, draws nothing, and paints itself whole when it shows
+// again. A box can instead show a bitmap of the game's: then that bitmap is
+// its canvas, and no second picture is kept.
 class PaintBox : public QWidget {
 public:
     PaintBox(QWidget *parent, const QRect &bounds);
@@ -101,10 +111,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    // The box's own picture, black until drawn on; made when first needed,
-    // as a box that shows a bitmap never needs one.
+    // The box's own picture, black until drawn on; made when first needed
+    // while the box shows (a box that shows a bitmap never needs one), and
+    // null while it is hidden.
     const QImage &ownPicture() const;
     Canvas &ownCanvas();
     QRegion runPaintHandler();

@@ -242,7 +242,7 @@ void MainWindow::buildLayout()
     setCentralWidget(stage);
     setWindowColor(ToonsWindowColor);
 
-    fieldView = new PaintBox(stage, QRect(16, 72, 592, 400));
+    fieldView = new PaintBox(stage, QRect(QPoint(16, 72), FieldPictureSize));
     fieldView->setAccessibleName(QStringLiteral("Terrain de jeu"));
     fieldView->OnPaint = [this] { PaintField(); };
 
@@ -375,7 +375,7 @@ void MainWindow::startUp()
          withoutPicture);
     step([this] { drawing.Instructions = LoadTextLines(AppDirFile(QStringLiteral("instructions.txt"))); },
          "Nagix continue sans les pages d'instructions.");
-    drawing.PlayBitmap.SetSize(592, 400);
+    // The playfield's picture is made when the playfield shows.
     fieldView->ShowBitmap(&drawing.PlayBitmap);
     drawing.SetStyle(StyleToons);
     step([this] { DrawIntroBackground(); }, "Nagix continue avec un fond d'accueil incomplet.");
@@ -482,6 +482,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
         if (isOwnWindow(watched))
             showPointer();
+        break;
+    case QEvent::UpdateLater:
+        // A widget shown asks to be painted whole a moment later; when it is
+        // much of the window, the whole window is painted (see ShowChangedArea).
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == this) {
+            ShowChangedArea(*widget, widget->rect(), false);
+            return true;
+        }
         break;
     default: break;
     }

@@ -88,6 +88,9 @@ public:
     // Closing is always allowed; it stops the timer first.
     void closeQuery(bool &canClose);
 
+    // The playfield's picture, in the game's pixels.
+    static constexpr QSize FieldPictureSize{592, 400};
+
     // Widgets, owned by their Qt parents.
     Stage *stage = nullptr; // the central widget: the client area of 627 x 499, or scaled
     PaintBox *fieldView = nullptr;

@@ -60,19 +60,28 @@ void MainWindow::SetPlayerNameVisible(int player, bool visible)
     scorePanel->repaint(name->geometry());
 }
 
+// Only the picture on show is kept: the intro box lets its own go while it
+// is hidden, and the playfield's picture is made again, white, when the
+// playfield shows, before a level start draws every cell. One goes before
+// the other is made.
 void MainWindow::ShowIntro()
 {
     introPanel->show();
     fieldView->hide();
     scorePanel->hide();
+    drawing.PlayBitmap.Free();
+    ShowChangedArea(*this, rect(), false); // the whole window: see there
     showPointer();
 }
 
 void MainWindow::ShowPlayfield()
 {
     introPanel->hide();
+    if (drawing.PlayBitmap.IsEmpty())
+        drawing.PlayBitmap.SetSize(FieldPictureSize.width(), FieldPictureSize.height());
     fieldView->show();
     scorePanel->show();
+    ShowChangedArea(*this, rect(), false);
     hidePointerInGame();
 }
 
@@ -118,8 +127,7 @@ void MainWindow::RepaintField()
     QRegion area = fieldView->PrepareRepaint().translated(fieldView->pos());
     if (heldClock_)
         area += timeLabel->SetCaptionForRepaint(*std::exchange(heldClock_, std::nullopt)).translated(scorePanel->pos());
-    if (!area.isEmpty())
-        stage->repaint(area);
+    ShowChangedArea(*stage, area, true);
 }
 
 void MainWindow::PaintField()

@@ -269,6 +269,8 @@ void Canvas::CopyInk(const QPoint &to, const QImage &ink, QRgb channels)
 
 void Canvas::TextOut(int x, int y, const QString &text)
 {
+    if (target_.isNull())
+        return; // no picture to write on (a hidden box keeps none)
     const QFont &font = Font();
     const QFontMetrics metrics(font);
     const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
@@ -328,5 +330,13 @@ void Bitmap::SetSize(int width, int height)
         painter.drawImage(0, 0, image_);
     }
     image_ = sized;
+    canvas_.Replaced();
+}
+
+void Bitmap::Free()
+{
+    if (image_.isNull())
+        return;
+    image_ = QImage();
     canvas_.Replaced();
 }

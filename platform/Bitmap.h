@@ -86,6 +86,10 @@ public:
     // an error the picture keeps what it held.
     void LoadFromFile(const QString &path, QSize minimum = QSize());
     void SetSize(int width, int height);
+    // The picture goes: the bitmap is empty, and drawing on it draws
+    // nothing, until it is sized or loaded again.
+    void Free();
+    bool IsEmpty() const { return image_.isNull(); }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     const QImage &Image() const { return image_; }

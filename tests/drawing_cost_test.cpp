@@ -92,8 +92,7 @@ TEST_P(StepRepaint, CoversOnlyTheCellsThatChanged)
 {
     const StepCase &c = GetParam();
     MakeWindow();
-    window->introPanel->hide();
-    window->fieldView->show();
+    window->ShowPlayfield();
     Playfield &field = window->game.field;
     LayStraightSnake(field, static_cast<int>(c.snake.size()), 30, 0);
     for (std::size_t i = 0; i < c.snake.size(); ++i)

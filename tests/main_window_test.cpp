@@ -311,6 +311,7 @@ TEST_F(Window, StartingWithoutAScoresFileShowsTheDefaultTableWithoutABox)
 TEST_F(Window, ThePlayfieldPaintCopiesTheBackBuffer)
 {
     MakeWindow();
+    window->ShowPlayfield();
     window->drawing.PlayBitmap.canvas().BrushColor = clAqua;
     window->drawing.PlayBitmap.canvas().FillRect(QRect(0, 0, 592, 400));
     window->PaintField();

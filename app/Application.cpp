@@ -121,10 +121,13 @@ void PassOnHeldMessages()
 // the screens change. By default, once a block that large has been freed,
 // the C library keeps the next ones in its heap, where a freed one stays
 // with the program; at a fixed threshold each block of 128 KB or more is
-// mapped on its own and given back to the system when freed.
+// mapped on its own and given back to the system when freed. The threads
+// of SDL's sound and pads allocate little and seldom: they share the one
+// heap instead of each keeping one of its own.
 void GiveLargeBlocksBackWhenFreed()
 {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
 }
 } // namespace
 

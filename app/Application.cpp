@@ -122,12 +122,14 @@ void PassOnHeldMessages()
 // the C library keeps the next ones in its heap, where a freed one stays
 // with the program; at a fixed threshold each block of 128 KB or more is
 // mapped on its own and given back to the system when freed. The threads
-// of SDL's sound and pads allocate little and seldom: they share the one
-// heap instead of each keeping one of its own.
-void GiveLargeBlocksBackWhenFreed()
+// of Qt's X connection and of SDL's sound and pads allocate little: they
+// share the one heap instead of each keeping one of its own.
+// Set before the application object starts Qt's own thread.
+int &GiveLargeBlocksBackWhenFreed(int &argc)
 {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 1);
+    return argc;
 }
 } // namespace
 
@@ -174,10 +176,9 @@ void CallFromQt(const std::function<void()> &call)
 // Files the game refuses and does without are shown in the error box, as
 // escaped errors are.
 Application::Application(int &argc, char **argv)
-    : QApplication(SendPicturesOverTheConnection(HoldMessagesWhileConnecting(argc)), argv)
+    : QApplication(SendPicturesOverTheConnection(HoldMessagesWhileConnecting(GiveLargeBlocksBackWhenFreed(argc))), argv)
 {
     PassOnHeldMessages();
-    GiveLargeBlocksBackWhenFreed();
     SetErrorReport(ReportEscapedError);
 }
 

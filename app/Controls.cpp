@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -153,8 +154,9 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     // repaint of its parent, and a game step repaints the playfield and the
     // clock together through their parent.
     canvas_.OnChange = [this](const QRect &area) {
-        // What the paint handler draws is shown by the paint that ran it.
-        if (!inHandler_)
+        // What the paint handler draws is shown by the paint that ran it,
+        // and what is drawn together by one paint at its end.
+        if (!updatesHeld_)
             update(zoom_.IsIdentity() ? area : zoom_.ToScreen(area));
     };
 }
@@ -195,6 +197,27 @@ void PaintBox::Repaint()
         repaint(changed);
 }
 
+void PaintBox::DrawTogether(const std::function<void()> &draw)
+{
+    if (updatesHeld_) {
+        draw();
+        return;
+    }
+    // Whatever `draw` throws, what it drew goes to the screen.
+    struct Together {
+        PaintBox &box;
+        explicit Together(PaintBox &box) : box(box) { box.updatesHeld_ = true; }
+        ~Together()
+        {
+            box.updatesHeld_ = false;
+            const QRegion changed = box.takeChanges();
+            if (!changed.isEmpty())
+                box.update(changed);
+        }
+    } together(*this);
+    draw();
+}
+
 QRegion PaintBox::PrepareRepaint()
 {
     return isVisible() ? runPaintHandler() : QRegion();
@@ -205,15 +228,20 @@ QRegion PaintBox::runPaintHandler()
 {
     handlerDue_ = false;
     if (OnPaint) {
-        inHandler_ = true;
+        updatesHeld_ = true;
         try {
             OnPaint();
         } catch (...) {
-            inHandler_ = false;
+            updatesHeld_ = false;
             throw;
         }
-        inHandler_ = false;
+        updatesHeld_ = false;
     }
+    return takeChanges();
+}
+
+QRegion PaintBox::takeChanges()
+{
     QRegion changed = canvas().TakeChangedArea();
     if (!zoom_.IsIdentity())
         changed = zoom_.ToScreen(changed);
@@ -238,6 +266,8 @@ void PaintBox::paintEvent(QPaintEvent *event)
         paintScaled(painter, event->region());
         return;
     }
+    if (copyStraight(painter, event->region()))
+        return;
     for (const QRect &area : event->region()) {
         // Qt's painter hands a copy of 96 rows or more to its thread pool,
         // waking two threads for a column of a few cells: the picture goes
@@ -248,6 +278,40 @@ void PaintBox::paintEvent(QPaintEvent *event)
             painter.drawImage(band.topLeft(), Picture(), band);
         }
     }
+}
+
+// Where the window's own picture is drawn on at one pixel per game pixel,
+// in a 32-bit format, the rows are copied into it as they are. Qt's painter
+// would clip each copy to the whole region of the paint, span by span: an 8
+// bits intro step paints a dozen lines of text.
+bool PaintBox::copyStraight(QPainter &painter, const QRegion &area)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    const QTransform transform = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || transform.type() > QTransform::TxTranslate)
+        return false;
+    auto &target = *static_cast<QImage *>(device);
+    const QImage::Format format = target.format();
+    const bool opaqueCopyIsExact = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                                   || format == QImage::Format_ARGB32_Premultiplied;
+    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
+    const QImage &picture = Picture();
+    if (!opaqueCopyIsExact || picture.format() != QImage::Format_RGB32 || target.devicePixelRatio() != 1.0
+        || QPointF(offset) != QPointF(transform.dx(), transform.dy()))
+        return false;
+    QRegion onTarget = (area & picture.rect()).translated(offset) & target.rect();
+    if (!engine->systemClip().isEmpty())
+        onTarget &= engine->systemClip();
+    uchar *bits = target.bits();
+    const qsizetype pitch = target.bytesPerLine();
+    for (const QRect &rect : onTarget) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y - offset.y())) + (rect.left() - offset.x());
+            std::copy_n(from, rect.width(), reinterpret_cast<QRgb *>(bits + y * pitch) + rect.left());
+        }
+    }
+    return true;
 }
 
 // Each part to paint is drawn from the game pixels it shows, scaled: whole

@@ -90,6 +90,9 @@ public:
     // Runs the paint handler into the canvas and shows at once what changed
     // since the last time; does nothing while the box is hidden.
     void Repaint();
+    // Runs `draw` on the canvas and asks for one paint of all it changed,
+    // rather than one for each rectangle drawn.
+    void DrawTogether(const std::function<void()> &draw);
     // Runs the paint handler and returns what changed since the last time,
     // in the box's coordinates, for the caller to repaint; empty while the
     // box is hidden.
@@ -108,7 +111,9 @@ private:
     const QImage &ownPicture() const;
     Canvas &ownCanvas();
     QRegion runPaintHandler();
+    QRegion takeChanges();
 
+    bool copyStraight(QPainter &painter, const QRegion &area);
     void paintScaled(QPainter &painter, const QRegion &area);
 
     QRect bounds_; // in the game's pixels, as the canvas
@@ -117,7 +122,7 @@ private:
     Canvas canvas_;
     Bitmap *shown_ = nullptr;
     bool handlerDue_ = true;
-    bool inHandler_ = false;
+    bool updatesHeld_ = false; // drawing in the handler or together: one paint shows it all
 };
 
 // The one timer of the game: a precise timer, so that an interval of 15 ms

@@ -233,38 +233,26 @@ void Canvas::Draw(int x, int y, const QImage &picture)
     CopyRect(QRect(QPoint(x, y), picture.size()), picture, picture.rect());
 }
 
-void Canvas::CopyInk(const QPoint &to, const QImage &ink, QRgb channels)
+void Canvas::CopySpans(const QPoint &to, const QImage &source, const std::vector<RowSpan> &spans)
 {
-    const QRect area = QRect(to, ink.size()).intersected(target_.rect());
-    if (area.isEmpty() || ink.depth() != 32)
+    if (source.depth() != 32)
         return;
-    const QRgb keep = channels | Opaque;
-    const int left = area.left() - to.x();
+    const QRect picture = target_.rect();
+    const QRect from = source.rect();
     uchar *bits = target_.bits();
     const qsizetype pitch = target_.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
-        const auto *from = reinterpret_cast<const QRgb *>(ink.constScanLine(y - to.y())) + left;
-        int x = 0;
-#ifdef __SSE2__
-        const __m128i mask = _mm_set1_epi32(static_cast<int>(keep));
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(Opaque));
-        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-        for (; x + 4 <= area.width(); x += 4) {
-            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
-            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-            const __m128i black = _mm_cmpeq_epi32(_mm_and_si128(pixels, colour), _mm_setzero_si128());
-            const __m128i inked = _mm_or_si128(_mm_and_si128(pixels, mask), alpha);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x),
-                             _mm_or_si128(_mm_and_si128(black, old), _mm_andnot_si128(black, inked)));
-        }
-#endif
-        for (; x < area.width(); ++x) {
-            if ((from[x] & 0xFFFFFFu) != 0)
-                row[x] = (from[x] & keep) | Opaque;
-        }
+    QRect copied;
+    for (const RowSpan &span : spans) {
+        const QRect inSource = QRect(span.left, span.y, span.width, 1).intersected(from);
+        const QRect area = inSource.translated(to).intersected(picture);
+        if (area.isEmpty())
+            continue;
+        const auto *row = reinterpret_cast<const QRgb *>(source.constScanLine(area.top() - to.y()));
+        std::copy_n(row + (area.left() - to.x()), area.width(), reinterpret_cast<QRgb *>(bits + area.top() * pitch) + area.left());
+        copied |= area;
     }
-    changed(area);
+    if (!copied.isEmpty())
+        changed(copied);
 }
 
 void Canvas::TextOut(int x, int y, const QString &text)

@@ -46,7 +46,7 @@ public:
     // False when the ink would fall on other ink or on the picture.
     bool Ink(int x, int y, int text)
     {
-        if (!area_.contains(x, y))
+        if (!inside(x, y))
             return true; // outside the picture: never drawn
         int &owner = owners_[index(x, y)];
         if (owner != Black)
@@ -54,14 +54,39 @@ public:
         owner = text;
         return true;
     }
-    int Owner(int x, int y) const { return area_.contains(x, y) ? owners_[index(x, y)] : Background; }
+    int Owner(int x, int y) const { return inside(x, y) ? owners_[index(x, y)] : Background; }
 
 private:
+    bool inside(int x, int y) const
+    {
+        return unsigned(x - area_.left()) < unsigned(area_.width()) && unsigned(y - area_.top()) < unsigned(area_.height());
+    }
     std::size_t index(int x, int y) const { return std::size_t(y - area_.top()) * area_.width() + (x - area_.left()); }
 
     QRect area_;
     std::vector<int> owners_;
 };
+// The stretches of each row of `rect` that the text `text` may write:
+// its own ink and the black page, the rows' coordinates taken from the
+// rectangle's top-left corner.
+std::vector<RowSpan> spansOf(const PageOwners &owners, const QRect &rect, int text)
+{
+    std::vector<RowSpan> spans;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        int start = -1;
+        for (int x = rect.left(); x <= rect.right() + 1; ++x) {
+            const int owner = x <= rect.right() ? owners.Owner(x, y) : PageOwners::Background;
+            const bool writable = owner == text || owner == PageOwners::Black;
+            if (writable && start < 0)
+                start = x;
+            if (!writable && start >= 0) {
+                spans.push_back(RowSpan{y - rect.top(), start - rect.left(), x - start});
+                start = -1;
+            }
+        }
+    }
+    return spans;
+}
 } // namespace
 
 bool HasFullChannels(Color color)
@@ -101,12 +126,14 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
             continue;
         drawn[i] = drawnInWhite(text, useFont);
         const QPoint origin = text.box.topLeft() - QPoint(Margin, Margin);
-        for (int y = 0; y < drawn[i].height(); ++y) {
+        const int width = drawn[i].width();
+        const int height = drawn[i].height();
+        for (int y = 0; y < height; ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(drawn[i].constScanLine(y));
-            for (int x = 0; x < drawn[i].width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 if (!inked(row[x]))
                     continue;
-                const bool onTheEdge = x == 0 || y == 0 || x == drawn[i].width() - 1 || y == drawn[i].height() - 1;
+                const bool onTheEdge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
                 if (onTheEdge || !owners.Ink(origin.x() + x, origin.y() + y, static_cast<int>(i))) {
                     pieces_.clear();
                     return false;
@@ -119,19 +146,27 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
         Piece piece;
         if (!drawn[i].isNull()) {
             const QPoint origin = texts[i].box.topLeft() - QPoint(Margin, Margin);
-            QRect ink;
-            for (int y = 0; y < drawn[i].height(); ++y) {
+            const int width = drawn[i].width();
+            const int height = drawn[i].height();
+            int left = width, top = height, right = -1, bottom = -1;
+            for (int y = 0; y < height; ++y) {
                 auto *row = reinterpret_cast<QRgb *>(drawn[i].scanLine(y));
-                for (int x = 0; x < drawn[i].width(); ++x) {
-                    if (inked(row[x]) && owners.Owner(origin.x() + x, origin.y() + y) == static_cast<int>(i))
-                        ink |= QRect(x, y, 1, 1);
-                    else
+                for (int x = 0; x < width; ++x) {
+                    if (inked(row[x]) && owners.Owner(origin.x() + x, origin.y() + y) == static_cast<int>(i)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    } else {
                         row[x] = qRgb(0, 0, 0);
+                    }
                 }
             }
+            const QRect ink(QPoint(left, top), QPoint(right, bottom));
             if (!ink.isEmpty()) {
                 piece.at = origin + ink.topLeft();
                 piece.white = drawn[i].copy(ink);
+                piece.spans = spansOf(owners, QRect(piece.at, ink.size()), static_cast<int>(i));
             }
         }
         pieces_.push_back(std::move(piece));
@@ -146,9 +181,28 @@ void PageInk::Show(Canvas &canvas, const std::vector<Color> &colors, bool all)
         Piece &piece = pieces_[i];
         if (piece.white.isNull() || (!all && piece.shown == colors[i]))
             continue;
-        canvas.CopyInk(piece.at, piece.white, channelsOf(colors[i]));
+        canvas.CopySpans(piece.at, piece.In(channelsOf(colors[i])), piece.spans);
         piece.shown = colors[i];
     }
+}
+
+const QImage &PageInk::Piece::In(QRgb channels)
+{
+    if (channels == 0xFFFFFFu)
+        return white;
+    for (const auto &[kept, picture] : tinted) {
+        if (kept == channels)
+            return picture;
+    }
+    QImage picture(white.size(), QImage::Format_RGB32);
+    for (int y = 0; y < white.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(white.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < white.width(); ++x)
+            to[x] = (from[x] & channels) | 0xFF000000u;
+    }
+    tinted.emplace_back(channels, std::move(picture));
+    return tinted.back().second;
 }
 
 void PageInk::Clear()

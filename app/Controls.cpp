@@ -300,9 +300,14 @@ bool PaintBox::copyStraight(QPainter &painter, const QRegion &area)
     if (!opaqueCopyIsExact || picture.format() != QImage::Format_RGB32 || target.devicePixelRatio() != 1.0
         || QPointF(offset) != QPointF(transform.dx(), transform.dy()))
         return false;
-    QRegion onTarget = (area & picture.rect()).translated(offset) & target.rect();
-    if (!engine->systemClip().isEmpty())
-        onTarget &= engine->systemClip();
+    // The system clip is what this paint covers on the target, parents'
+    // edges and siblings above the box taken off.
+    QRegion onTarget = engine->systemClip();
+    if (onTarget.isEmpty())
+        onTarget = area.translated(offset);
+    const QRect inPicture = picture.rect().translated(offset) & target.rect();
+    if (!inPicture.contains(onTarget.boundingRect()))
+        onTarget &= inPicture;
     uchar *bits = target.bits();
     const qsizetype pitch = target.bytesPerLine();
     for (const QRect &rect : onTarget) {

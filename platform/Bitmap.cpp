@@ -166,6 +166,11 @@ QRegion Canvas::TakeChangedArea()
     QRegion area;
     if (manyChanges_)
         area = changedBounds_;
+    // Top to bottom, left to right, each piece mostly joins the region at
+    // its end, which costs a region next to nothing.
+    std::sort(changedPieces_.begin(), changedPieces_.end(), [](const QRect &a, const QRect &b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
     for (const QRect &piece : changedPieces_)
         area += piece;
     changedPieces_.clear();
@@ -241,6 +246,23 @@ void Canvas::CopySpans(const QPoint &to, const QImage &source, const std::vector
     const QRect from = source.rect();
     uchar *bits = target_.bits();
     const qsizetype pitch = target_.bytesPerLine();
+    if (picture.contains(from.translated(to))) {
+        // All inside: no span needs clipping.
+        int top = from.height(), bottom = -1, left = from.width(), right = -1;
+        for (const RowSpan &span : spans) {
+            if (span.y < 0 || span.y >= from.height() || span.left < 0 || span.width <= 0 || span.left + span.width > from.width())
+                continue;
+            const auto *row = reinterpret_cast<const QRgb *>(source.constScanLine(span.y)) + span.left;
+            std::copy_n(row, span.width, reinterpret_cast<QRgb *>(bits + (to.y() + span.y) * pitch) + to.x() + span.left);
+            top = std::min(top, span.y);
+            bottom = std::max(bottom, span.y);
+            left = std::min(left, span.left);
+            right = std::max(right, span.left + span.width - 1);
+        }
+        if (bottom >= 0)
+            changed(QRect(QPoint(left, top), QPoint(right, bottom)).translated(to));
+        return;
+    }
     QRect copied;
     for (const RowSpan &span : spans) {
         const QRect inSource = QRect(span.left, span.y, span.width, 1).intersected(from);

@@ -55,6 +55,11 @@ public:
         return true;
     }
     int Owner(int x, int y) const { return inside(x, y) ? owners_[index(x, y)] : Background; }
+    // The owners of the columns [left, left + width) of row y, all inside.
+    const int *Row(int left, int y, int width) const
+    {
+        return inside(left, y) && inside(left + width - 1, y) ? &owners_[index(left, y)] : nullptr;
+    }
 
 private:
     bool inside(int x, int y) const
@@ -72,15 +77,22 @@ private:
 std::vector<RowSpan> spansOf(const PageOwners &owners, const QRect &rect, int text)
 {
     std::vector<RowSpan> spans;
+    const int width = rect.width();
+    std::vector<int> row(std::size_t(width) + 1, PageOwners::Background);
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        if (const int *owned = owners.Row(rect.left(), y, width)) {
+            std::copy_n(owned, width, row.begin());
+        } else {
+            for (int x = 0; x < width; ++x)
+                row[x] = owners.Owner(rect.left() + x, y);
+        }
         int start = -1;
-        for (int x = rect.left(); x <= rect.right() + 1; ++x) {
-            const int owner = x <= rect.right() ? owners.Owner(x, y) : PageOwners::Background;
-            const bool writable = owner == text || owner == PageOwners::Black;
+        for (int x = 0; x <= width; ++x) {
+            const bool writable = row[x] == text || row[x] == PageOwners::Black;
             if (writable && start < 0)
                 start = x;
             if (!writable && start >= 0) {
-                spans.push_back(RowSpan{y - rect.top(), start - rect.left(), x - start});
+                spans.push_back(RowSpan{y - rect.top(), start, x - start});
                 start = -1;
             }
         }
@@ -195,10 +207,11 @@ const QImage &PageInk::Piece::In(QRgb channels)
             return picture;
     }
     QImage picture(white.size(), QImage::Format_RGB32);
+    const int width = white.width();
     for (int y = 0; y < white.height(); ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(white.constScanLine(y));
         auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < white.width(); ++x)
+        for (int x = 0; x < width; ++x)
             to[x] = (from[x] & channels) | 0xFF000000u;
     }
     tinted.emplace_back(channels, std::move(picture));

@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QPaintEvent>
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -288,17 +289,18 @@ bool PaintBox::copyStraight(QPainter &painter, const QRegion &area)
 {
     QPaintEngine *engine = painter.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    const QTransform transform = painter.deviceTransform();
-    if (!device || device->devType() != QInternal::Image || transform.type() > QTransform::TxTranslate)
+    QBackingStore *store = backingStore();
+    if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image)
         return false;
     auto &target = *static_cast<QImage *>(device);
     const QImage::Format format = target.format();
     const bool opaqueCopyIsExact = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
                                    || format == QImage::Format_ARGB32_Premultiplied;
-    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
+    // The window's picture holds the whole window, this box where it lies.
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
     const QImage &picture = Picture();
     if (!opaqueCopyIsExact || picture.format() != QImage::Format_RGB32 || target.devicePixelRatio() != 1.0
-        || QPointF(offset) != QPointF(transform.dx(), transform.dy()))
+        || painter.deviceTransform() != QTransform::fromTranslate(offset.x(), offset.y()))
         return false;
     // The system clip is what this paint covers on the target, parents'
     // edges and siblings above the box taken off.

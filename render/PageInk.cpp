@@ -1,6 +1,7 @@
 #include "render/PageInk.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 QRgb channelsOf(Color color)
@@ -208,10 +209,20 @@ const QImage &PageInk::Piece::In(QRgb channels)
     }
     QImage picture(white.size(), QImage::Format_RGB32);
     const int width = white.width();
+    // Two pixels at a time.
+    const uint64_t keep = (uint64_t(channels) << 32) | channels;
+    constexpr uint64_t opaque = 0xFF000000FF000000u;
     for (int y = 0; y < white.height(); ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(white.constScanLine(y));
         auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+        for (; x + 2 <= width; x += 2) {
+            uint64_t pair;
+            std::memcpy(&pair, from + x, sizeof pair);
+            pair = (pair & keep) | opaque;
+            std::memcpy(to + x, &pair, sizeof pair);
+        }
+        for (; x < width; ++x)
             to[x] = (from[x] & channels) | 0xFF000000u;
     }
     tinted.emplace_back(channels, std::move(picture));

@@ -30,11 +30,13 @@ QImage drawnInWhite(const PageText &text, const std::function<void(Canvas &)> &u
     return drawn;
 }
 
-// What each pixel of the page's area shows once the page is drawn.
+// What each pixel of the page's area shows once the page is drawn: a
+// byte each, a page has far fewer texts than a byte counts.
 class PageOwners {
 public:
     static constexpr int Background = -2; // the picture under the page
     static constexpr int Black = -1;
+    static constexpr std::size_t MostTexts = 120;
 
     explicit PageOwners(const QRect &area) : area_(area), owners_(std::size_t(area.width()) * area.height(), Background) {}
 
@@ -49,15 +51,15 @@ public:
     {
         if (!inside(x, y))
             return true; // outside the picture: never drawn
-        int &owner = owners_[index(x, y)];
+        int8_t &owner = owners_[index(x, y)];
         if (owner != Black)
             return false;
-        owner = text;
+        owner = static_cast<int8_t>(text);
         return true;
     }
     int Owner(int x, int y) const { return inside(x, y) ? owners_[index(x, y)] : Background; }
     // The owners of the columns [left, left + width) of row y, all inside.
-    const int *Row(int left, int y, int width) const
+    const int8_t *Row(int left, int y, int width) const
     {
         return inside(left, y) && inside(left + width - 1, y) ? &owners_[index(left, y)] : nullptr;
     }
@@ -70,8 +72,16 @@ private:
     std::size_t index(int x, int y) const { return std::size_t(y - area_.top()) * area_.width() + (x - area_.left()); }
 
     QRect area_;
-    std::vector<int> owners_;
+    std::vector<int8_t> owners_;
 };
+
+// True when neither of the two pixels at `pixels` has ink.
+bool bothBlack(const QRgb *pixels)
+{
+    uint64_t pair;
+    std::memcpy(&pair, pixels, sizeof pair);
+    return (pair & 0x00FFFFFF00FFFFFFu) == 0;
+}
 // The stretches of each row of `rect` that the text `text` may write:
 // its own ink and the black page, the rows' coordinates taken from the
 // rectangle's top-left corner.
@@ -79,13 +89,13 @@ std::vector<RowSpan> spansOf(const PageOwners &owners, const QRect &rect, int te
 {
     std::vector<RowSpan> spans;
     const int width = rect.width();
-    std::vector<int> row(std::size_t(width) + 1, PageOwners::Background);
+    std::vector<int8_t> row(std::size_t(width) + 1, PageOwners::Background);
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        if (const int *owned = owners.Row(rect.left(), y, width)) {
+        if (const int8_t *owned = owners.Row(rect.left(), y, width)) {
             std::copy_n(owned, width, row.begin());
         } else {
             for (int x = 0; x < width; ++x)
-                row[x] = owners.Owner(rect.left() + x, y);
+                row[x] = static_cast<int8_t>(owners.Owner(rect.left() + x, y));
         }
         int start = -1;
         for (int x = 0; x <= width; ++x) {
@@ -125,6 +135,8 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
     title_ = title;
     lines_ = lines;
     mode_ = mode;
+    if (texts.size() > PageOwners::MostTexts)
+        return false;
 
     QRect area = pageBox;
     for (const PageText &text : texts)
@@ -144,6 +156,10 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
         for (int y = 0; y < height; ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(drawn[i].constScanLine(y));
             for (int x = 0; x < width; ++x) {
+                if (x + 1 < width && bothBlack(row + x)) {
+                    ++x;
+                    continue;
+                }
                 if (!inked(row[x]))
                     continue;
                 const bool onTheEdge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
@@ -165,6 +181,11 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
             for (int y = 0; y < height; ++y) {
                 auto *row = reinterpret_cast<QRgb *>(drawn[i].scanLine(y));
                 for (int x = 0; x < width; ++x) {
+                    if (x + 1 < width && bothBlack(row + x)) {
+                        row[x] = row[x + 1] = qRgb(0, 0, 0);
+                        ++x;
+                        continue;
+                    }
                     if (inked(row[x]) && owners.Owner(origin.x() + x, origin.y() + y) == static_cast<int>(i)) {
                         left = std::min(left, x);
                         right = std::max(right, x);

@@ -210,16 +210,23 @@ void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sour
     const int first = std::clamp(-start, 0, area.width());
     const int end = std::clamp(source.width() - start, first, area.width());
 
+    // The intro's background alone is a thousand tiles: nothing is asked of
+    // either picture inside the loop.
+    const int width = area.width();
+    const int sourceHeight = source.height();
+    const uchar *from = rows.constBits();
+    const qsizetype fromPitch = rows.bytesPerLine();
     uchar *bits = target_.bits();
     const qsizetype pitch = target_.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto *to = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
         const int sy = y + offset.y();
-        if (sy < 0 || sy >= source.height()) {
-            std::fill(to, to + area.width(), qRgb(0, 0, 0));
-            continue;
-        }
-        copyRow(to, reinterpret_cast<const QRgb *>(rows.constScanLine(sy)), start, area.width(), first, end);
+        if (sy < 0 || sy >= sourceHeight)
+            fillRow(to, width, qRgb(0, 0, 0));
+        else if (first == 0 && end == width)
+            copyOpaque(to, reinterpret_cast<const QRgb *>(from + sy * fromPitch) + start, width);
+        else
+            copyRow(to, reinterpret_cast<const QRgb *>(from + sy * fromPitch), start, width, first, end);
     }
     changed(area);
 }

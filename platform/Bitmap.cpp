@@ -87,6 +87,37 @@ bool bmpPixelsLieInFile(const QByteArray &bytes)
     return pixelOffset + rowBytes * std::abs(height) <= bytes.size();
 }
 
+// The picture of an uncompressed 24-bit BMP file whose pixels all lie in
+// it, as every tile sheet is, read straight into the format it is drawn in;
+// a null picture for any other kind of file, left to Qt's reader. Qt's reader
+// takes some forty instructions a pixel for what this does in a few.
+QImage readTrueColourBmp(const QByteArray &bytes)
+{
+    constexpr qsizetype InfoHeaderSize = 40;
+    if (bytes.size() < 14 + InfoHeaderSize || littleEndian(bytes, 14, 4) < InfoHeaderSize ||
+        littleEndian(bytes, 28, 2) != 24 || littleEndian(bytes, 30, 4) != 0)
+        return {};
+    const qint64 width = static_cast<qint32>(littleEndian(bytes, 18, 4));
+    const qint64 height = static_cast<qint32>(littleEndian(bytes, 22, 4));
+    const qint64 rows = std::abs(height);
+    if (width <= 0 || rows == 0 || width * rows * 4 > qint64(MaxPictureMegabytes) * 1024 * 1024)
+        return {};
+    const qint64 rowBytes = (24 * width + 31) / 32 * 4;
+    const qint64 pixelOffset = littleEndian(bytes, 10, 4);
+    if (pixelOffset + rowBytes * rows > bytes.size())
+        return {};
+    QImage picture(static_cast<int>(width), static_cast<int>(rows), PictureFormat);
+    const auto *file = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qint64 row = 0; row < rows; ++row) {
+        // Rows are stored bottom-up unless the height is negative.
+        const uchar *from = file + pixelOffset + rowBytes * (height > 0 ? rows - 1 - row : row);
+        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(static_cast<int>(row)));
+        for (qint64 x = 0; x < width; ++x, from += 3)
+            to[x] = qRgb(from[2], from[1], from[0]);
+    }
+    return picture;
+}
+
 QRgb toRgb(Color color)
 {
     return ToQColor(color).rgb();
@@ -309,11 +340,14 @@ void Bitmap::LoadFromFile(const QString &path, QSize minimum)
     if (!bmpPixelsLieInFile(bytes))
         throw PlatformError("L'image " + ShownFileName(path).toStdString()
                              + " n'est pas valide : le fichier est abîmé, ses pixels n'y sont pas tous.");
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "BMP");
-    reader.setAllocationLimit(MaxPictureMegabytes);
-    QImage loaded = reader.read();
+    QImage loaded = readTrueColourBmp(bytes);
+    if (loaded.isNull()) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "BMP");
+        reader.setAllocationLimit(MaxPictureMegabytes);
+        loaded = reader.read();
+    }
     if (loaded.isNull())
         throw PlatformError("L'image " + ShownFileName(path).toStdString() + " n'est pas une image BMP valide.");
     if (loaded.width() < minimum.width() || loaded.height() < minimum.height())

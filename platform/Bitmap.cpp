@@ -127,16 +127,16 @@ QRgb toRgb(Color color)
 // processor allows: a style switch copies close to two thousand tiles.
 void copyOpaque(QRgb *to, const QRgb *from, int count)
 {
-    int x = 0;
+    QRgb *const end = to + count;
 #ifdef __SSE2__
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(Opaque));
-    for (; x + 4 <= count; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + x), _mm_or_si128(pixels, alpha));
+    for (; end - to >= 4; to += 4, from += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_or_si128(pixels, alpha));
     }
 #endif
-    for (; x < count; ++x)
-        to[x] = from[x] | Opaque;
+    for (; to < end; ++to, ++from)
+        *to = *from | Opaque;
 }
 
 void fillRow(QRgb *to, int count, QRgb pixel)
@@ -245,19 +245,19 @@ void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sour
     // either picture inside the loop.
     const int width = area.width();
     const int sourceHeight = source.height();
+    const bool wholeRows = first == 0 && end == width;
     const uchar *from = rows.constBits();
     const qsizetype fromPitch = rows.bytesPerLine();
-    uchar *bits = target_.bits();
     const qsizetype pitch = target_.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *to = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
-        const int sy = y + offset.y();
+    uchar *to = target_.bits() + area.top() * pitch + area.left() * qsizetype(sizeof(QRgb));
+    for (int sy = area.top() + offset.y(); sy <= area.bottom() + offset.y(); ++sy, to += pitch) {
+        auto *row = reinterpret_cast<QRgb *>(to);
         if (sy < 0 || sy >= sourceHeight)
-            fillRow(to, width, qRgb(0, 0, 0));
-        else if (first == 0 && end == width)
-            copyOpaque(to, reinterpret_cast<const QRgb *>(from + sy * fromPitch) + start, width);
+            fillRow(row, width, qRgb(0, 0, 0));
+        else if (wholeRows)
+            copyOpaque(row, reinterpret_cast<const QRgb *>(from + sy * fromPitch) + start, width);
         else
-            copyRow(to, reinterpret_cast<const QRgb *>(from + sy * fromPitch), start, width, first, end);
+            copyRow(row, reinterpret_cast<const QRgb *>(from + sy * fromPitch), start, width, first, end);
     }
     changed(area);
 }

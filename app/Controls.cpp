@@ -19,10 +19,18 @@ Label::Label(QWidget *parent, const QString &caption, const QFont &font, Anchor 
     // The label has its font before it first measures its caption: measured
     // in the default font first, it would load that font and measure twice.
     setFont(font);
-    if (!placed_) { // the font was already the label's
+}
+
+void Label::PlaceIfDue()
+{
+    if (placeDue_)
         place();
-        changed();
-    }
+}
+
+void Label::showEvent(QShowEvent *event)
+{
+    PlaceIfDue();
+    QWidget::showEvent(event);
 }
 
 void Label::SetCaption(const QString &caption)
@@ -62,7 +70,8 @@ void Label::SetFontColor(Color color)
 void Label::SetZoom(const Zoom &zoom)
 {
     zoom_ = zoom;
-    place();
+    if (!placeDue_)
+        place();
     changed();
 }
 
@@ -84,7 +93,7 @@ bool Label::keepsItsSize(const QString &caption) const
 
 void Label::place()
 {
-    placed_ = true;
+    placeDue_ = false;
     measured_ = caption_;
     const QSize size = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption_).size();
     const int left = anchor_ == Anchor::Right ? x_ - size.width() : x_;
@@ -95,7 +104,10 @@ void Label::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         ink_.reset();
-        place();
+        if (isVisible())
+            place();
+        else
+            placeDue_ = true;
         changed();
     }
     QWidget::changeEvent(event);
@@ -145,6 +157,14 @@ Panel::Panel(QWidget *parent, const QRect &bounds) : QWidget(parent), bounds_(bo
 void Panel::SetZoom(const Zoom &zoom)
 {
     setGeometry(zoom.Place(bounds_));
+}
+
+// Its labels hidden for now are placed too, as they will show.
+void Panel::showEvent(QShowEvent *event)
+{
+    for (Label *label : findChildren<Label *>(Qt::FindDirectChildrenOnly))
+        label->PlaceIfDue();
+    QWidget::showEvent(event);
 }
 
 PaintBox::PaintBox(QWidget *parent, const QRect &bounds)

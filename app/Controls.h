@@ -36,10 +36,15 @@ public:
     // Shown scaled: the anchor, the size and the text by `zoom`'s factor,
     // moved by its offset.
     void SetZoom(const Zoom &zoom);
+    // A new label is sized to its caption when it is first shown, its panel
+    // shown or its caption changed, whichever comes first: measuring loads
+    // its font, and the score panel is hidden on the intro.
+    void PlaceIfDue();
 
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool changeCaption(const QString &caption);
@@ -53,7 +58,7 @@ private:
     std::optional<QRect> ink_; // where the caption's pixels can be, once asked
     bool changed_ = true;      // the label asked for its next paint
     QString measured_; // the caption the label's size was worked out for
-    bool placed_ = false;
+    bool placeDue_ = true; // not yet sized to its caption
     Anchor anchor_;
     int x_;   // left edge or right edge, by the anchor
     int top_;
@@ -67,6 +72,9 @@ public:
     Panel(QWidget *parent, const QRect &bounds);
     // Placed and sized by `zoom`'s factor, moved by its offset.
     void SetZoom(const Zoom &zoom);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QRect bounds_; // in the game's pixels

@@ -159,11 +159,15 @@ void Panel::SetZoom(const Zoom &zoom)
     setGeometry(zoom.Place(bounds_));
 }
 
-// Its labels hidden for now are placed too, as they will show.
+// Its labels hidden for now are placed too, as they will show. A label
+// declares no meta-object of its own, so Qt's casts would take any widget
+// for one: the type is asked of C++.
 void Panel::showEvent(QShowEvent *event)
 {
-    for (Label *label : findChildren<Label *>(Qt::FindDirectChildrenOnly))
-        label->PlaceIfDue();
+    for (QObject *child : children()) {
+        if (auto *label = dynamic_cast<Label *>(child))
+            label->PlaceIfDue();
+    }
     QWidget::showEvent(event);
 }
 

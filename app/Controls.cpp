@@ -190,7 +190,21 @@ void PaintBox::SetZoom(const Zoom &zoom)
 {
     zoom_ = zoom;
     setGeometry(zoom.Place(bounds_));
+    applyOpaque();
     update();
+}
+
+void PaintBox::MarkOpaque()
+{
+    opaque_ = true;
+    applyOpaque();
+}
+
+// Scaled smoothly by a fraction, the picture's last row and column only
+// partly cover theirs: the background under them must be drawn.
+void PaintBox::applyOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque_ && zoom_.IsIdentity());
 }
 
 void PaintBox::ShowBitmap(Bitmap *bitmap)

@@ -108,6 +108,10 @@ public:
     // Shown scaled by `zoom`'s factor and moved by its offset; the canvas
     // keeps the game's pixels.
     void SetZoom(const Zoom &zoom);
+    // The box paints every pixel it covers, so Qt need not fill its
+    // parent's background under each of its paints first. A box that its
+    // parent repaints must not be marked: Qt leaves an opaque child out.
+    void MarkOpaque();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -130,6 +134,9 @@ private:
     Canvas canvas_;
     Bitmap *shown_ = nullptr;
     bool handlerDue_ = true;
+    void applyOpaque();
+
+    bool opaque_ = false;
     bool updatesHeld_ = false; // drawing in the handler or together: one paint shows it all
 };
 

@@ -275,9 +275,8 @@ void MainWindow::buildLayout()
     introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
     introView->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView->OnPaint = [this] { PaintIntro(); };
-    // Nothing repaints the intro through its panel: as an opaque box, Qt
-    // does not fill the panel's background under each of its paints first.
-    introView->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Nothing repaints the intro through its panel.
+    introView->MarkOpaque();
 
     timer.SetInterval(LayoutTimerInterval);
     timer.SetEnabled(true);

@@ -4,6 +4,8 @@
 
 #include <QFontInfo>
 #include <QPaintEvent>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,10 +19,18 @@ Label::Label(QWidget *parent, const QString &caption, const QFont &font, Anchor 
     // The label has its font before it first measures its caption: measured
     // in the default font first, it would load that font and measure twice.
     setFont(font);
-    if (!placed_) { // the font was already the label's
+}
+
+void Label::PlaceIfDue()
+{
+    if (placeDue_)
         place();
-        changed();
-    }
+}
+
+void Label::showEvent(QShowEvent *event)
+{
+    PlaceIfDue();
+    QWidget::showEvent(event);
 }
 
 void Label::SetCaption(const QString &caption)
@@ -60,7 +70,8 @@ void Label::SetFontColor(Color color)
 void Label::SetZoom(const Zoom &zoom)
 {
     zoom_ = zoom;
-    place();
+    if (!placeDue_)
+        place();
     changed();
 }
 
@@ -82,7 +93,7 @@ bool Label::keepsItsSize(const QString &caption) const
 
 void Label::place()
 {
-    placed_ = true;
+    placeDue_ = false;
     measured_ = caption_;
     const QSize size = fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption_).size();
     const int left = anchor_ == Anchor::Right ? x_ - size.width() : x_;
@@ -93,7 +104,10 @@ void Label::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         ink_.reset();
-        place();
+        if (isVisible())
+            place();
+        else
+            placeDue_ = true;
         changed();
     }
     QWidget::changeEvent(event);
@@ -150,10 +164,10 @@ void ShowChangedArea(QWidget &widget, const QRegion &area, bool now)
     if (area.isEmpty())
         return;
     if (hasLargePiece(area)) {
-        // Qt leaves a child that paints all its area (the client area) out
-        // of a paint of its parent: each child is asked too.
+        // Qt leaves a widget that paints all its area (the client area, the
+        // intro box) out of a paint of its parent: each widget is asked.
         QWidget *window = widget.window();
-        for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget *child : window->findChildren<QWidget *>()) {
             if (child->isVisible())
                 child->update();
         }
@@ -174,6 +188,18 @@ void Panel::SetZoom(const Zoom &zoom)
     setGeometry(zoom.Place(bounds_));
 }
 
+// Its labels hidden for now are placed too, as they will show. A label
+// declares no meta-object of its own, so Qt's casts would take any widget
+// for one: the type is asked of C++.
+void Panel::showEvent(QShowEvent *event)
+{
+    for (QObject *child : children()) {
+        if (auto *label = dynamic_cast<Label *>(child))
+            label->PlaceIfDue();
+    }
+    QWidget::showEvent(event);
+}
+
 PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     : QWidget(parent), bounds_(bounds), canvas_(picture_)
 {
@@ -182,8 +208,9 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
     // repaint of its parent, and a game step repaints the playfield and the
     // clock together through their parent.
     canvas_.OnChange = [this](const QRect &area) {
-        // What the paint handler draws is shown by the paint that ran it.
-        if (!inHandler_)
+        // What the paint handler draws is shown by the paint that ran it,
+        // and what is drawn together by one paint at its end.
+        if (!updatesHeld_)
             ShowChangedArea(*this, zoom_.IsIdentity() ? area : zoom_.ToScreen(area), false);
     };
 }
@@ -192,7 +219,21 @@ void PaintBox::SetZoom(const Zoom &zoom)
 {
     zoom_ = zoom;
     setGeometry(zoom.Place(bounds_));
+    applyOpaque();
     update();
+}
+
+void PaintBox::MarkOpaque()
+{
+    opaque_ = true;
+    applyOpaque();
+}
+
+// Scaled smoothly by a fraction, the picture's last row and column only
+// partly cover theirs: the background under them must be drawn.
+void PaintBox::applyOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque_ && zoom_.IsIdentity());
 }
 
 void PaintBox::ShowBitmap(Bitmap *bitmap)
@@ -207,6 +248,7 @@ const QImage &PaintBox::ownPicture() const
     if (picture_.isNull() && isVisible()) {
         picture_ = QImage(bounds_.size(), QImage::Format_RGB32);
         picture_.fill(Qt::black);
+        canvas_.Replaced(); // nothing drawn before shows on it
     }
     return picture_;
 }
@@ -222,6 +264,25 @@ void PaintBox::Repaint()
     ShowChangedArea(*this, PrepareRepaint(), true);
 }
 
+void PaintBox::DrawTogether(const std::function<void()> &draw)
+{
+    if (updatesHeld_) {
+        draw();
+        return;
+    }
+    // Whatever `draw` throws, what it drew goes to the screen.
+    struct Together {
+        PaintBox &box;
+        explicit Together(PaintBox &box) : box(box) { box.updatesHeld_ = true; }
+        ~Together()
+        {
+            box.updatesHeld_ = false;
+            ShowChangedArea(box, box.takeChanges(), false);
+        }
+    } together(*this);
+    draw();
+}
+
 QRegion PaintBox::PrepareRepaint()
 {
     return isVisible() ? runPaintHandler() : QRegion();
@@ -232,15 +293,20 @@ QRegion PaintBox::runPaintHandler()
 {
     handlerDue_ = false;
     if (OnPaint) {
-        inHandler_ = true;
+        updatesHeld_ = true;
         try {
             OnPaint();
         } catch (...) {
-            inHandler_ = false;
+            updatesHeld_ = false;
             throw;
         }
-        inHandler_ = false;
+        updatesHeld_ = false;
     }
+    return takeChanges();
+}
+
+QRegion PaintBox::takeChanges()
+{
     QRegion changed = canvas().TakeChangedArea();
     if (!zoom_.IsIdentity())
         changed = zoom_.ToScreen(changed);
@@ -274,6 +340,8 @@ void PaintBox::paintEvent(QPaintEvent *event)
         paintScaled(painter, event->region());
         return;
     }
+    if (copyStraight(painter, event->region()))
+        return;
     for (const QRect &area : event->region()) {
         // Qt's painter hands a copy of 96 rows or more to its thread pool,
         // waking two threads for a column of a few cells: the picture goes
@@ -284,6 +352,46 @@ void PaintBox::paintEvent(QPaintEvent *event)
             painter.drawImage(band.topLeft(), Picture(), band);
         }
     }
+}
+
+// Where the window's own picture is drawn on at one pixel per game pixel,
+// in a 32-bit format, the rows are copied into it as they are. Qt's painter
+// would clip each copy to the whole region of the paint, span by span: an 8
+// bits intro step paints a dozen lines of text.
+bool PaintBox::copyStraight(QPainter &painter, const QRegion &area)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    QBackingStore *store = backingStore();
+    if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image)
+        return false;
+    auto &target = *static_cast<QImage *>(device);
+    const QImage::Format format = target.format();
+    const bool opaqueCopyIsExact = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                                   || format == QImage::Format_ARGB32_Premultiplied;
+    // The window's picture holds the whole window, this box where it lies.
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    const QImage &picture = Picture();
+    if (!opaqueCopyIsExact || picture.format() != QImage::Format_RGB32 || target.devicePixelRatio() != 1.0
+        || painter.deviceTransform() != QTransform::fromTranslate(offset.x(), offset.y()))
+        return false;
+    // The system clip is what this paint covers on the target, parents'
+    // edges and siblings above the box taken off.
+    QRegion onTarget = engine->systemClip();
+    if (onTarget.isEmpty())
+        onTarget = area.translated(offset);
+    const QRect inPicture = picture.rect().translated(offset) & target.rect();
+    if (!inPicture.contains(onTarget.boundingRect()))
+        onTarget &= inPicture;
+    uchar *bits = target.bits();
+    const qsizetype pitch = target.bytesPerLine();
+    for (const QRect &rect : onTarget) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y - offset.y())) + (rect.left() - offset.x());
+            std::copy_n(from, rect.width(), reinterpret_cast<QRgb *>(bits + y * pitch) + rect.left());
+        }
+    }
+    return true;
 }
 
 // Each part to paint is drawn from the game pixels it shows, scaled: whole

@@ -36,10 +36,15 @@ public:
     // Shown scaled: the anchor, the size and the text by `zoom`'s factor,
     // moved by its offset.
     void SetZoom(const Zoom &zoom);
+    // A new label is sized to its caption when it is first shown, its panel
+    // shown or its caption changed, whichever comes first: measuring loads
+    // its font, and the score panel is hidden on the intro.
+    void PlaceIfDue();
 
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool changeCaption(const QString &caption);
@@ -53,7 +58,7 @@ private:
     std::optional<QRect> ink_; // where the caption's pixels can be, once asked
     bool changed_ = true;      // the label asked for its next paint
     QString measured_; // the caption the label's size was worked out for
-    bool placed_ = false;
+    bool placeDue_ = true; // not yet sized to its caption
     Anchor anchor_;
     int x_;   // left edge or right edge, by the anchor
     int top_;
@@ -75,6 +80,9 @@ public:
     Panel(QWidget *parent, const QRect &bounds);
     // Placed and sized by `zoom`'s factor, moved by its offset.
     void SetZoom(const Zoom &zoom);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QRect bounds_; // in the game's pixels
@@ -100,6 +108,9 @@ public:
     // Runs the paint handler into the canvas and shows at once what changed
     // since the last time; does nothing while the box is hidden.
     void Repaint();
+    // Runs `draw` on the canvas and asks for one paint of all it changed,
+    // rather than one for each rectangle drawn.
+    void DrawTogether(const std::function<void()> &draw);
     // Runs the paint handler and returns what changed since the last time,
     // in the box's coordinates, for the caller to repaint; empty while the
     // box is hidden.
@@ -107,6 +118,10 @@ public:
     // Shown scaled by `zoom`'s factor and moved by its offset; the canvas
     // keeps the game's pixels.
     void SetZoom(const Zoom &zoom);
+    // The box paints every pixel it covers, so Qt need not fill its
+    // parent's background under each of its paints first. A box that its
+    // parent repaints must not be marked: Qt leaves an opaque child out.
+    void MarkOpaque();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -120,16 +135,21 @@ private:
     const QImage &ownPicture() const;
     Canvas &ownCanvas();
     QRegion runPaintHandler();
+    QRegion takeChanges();
 
+    bool copyStraight(QPainter &painter, const QRegion &area);
     void paintScaled(QPainter &painter, const QRegion &area);
 
     QRect bounds_; // in the game's pixels, as the canvas
     Zoom zoom_;
     mutable QImage picture_;
-    Canvas canvas_;
+    mutable Canvas canvas_; // its version goes up when the picture is made
     Bitmap *shown_ = nullptr;
     bool handlerDue_ = true;
-    bool inHandler_ = false;
+    void applyOpaque();
+
+    bool opaque_ = false;
+    bool updatesHeld_ = false; // drawing in the handler or together: one paint shows it all
 };
 
 // The one timer of the game: a precise timer, so that an interval of 15 ms

@@ -275,6 +275,8 @@ void MainWindow::buildLayout()
     introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
     introView->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView->OnPaint = [this] { PaintIntro(); };
+    // Nothing repaints the intro through its panel.
+    introView->MarkOpaque();
 
     timer.SetInterval(LayoutTimerInterval);
     timer.SetEnabled(true);

@@ -166,7 +166,8 @@ void MainWindow::DrawIntroBackground()
 // reader reads the page the intro shows as a picture.
 void MainWindow::FillPage()
 {
-    drawing.FillPage(game.Mode, game.hallOfFame, introView->canvas(), introView->isVisible());
+    introView->DrawTogether(
+        [this] { drawing.FillPage(game.Mode, game.hallOfFame, introView->canvas(), introView->isVisible()); });
     QStringList page = drawing.PageLines;
     if (!drawing.PageTitle.isEmpty())
         page.prepend(drawing.PageTitle);
@@ -175,18 +176,18 @@ void MainWindow::FillPage()
 
 void MainWindow::DrawPageText()
 {
-    drawing.DrawPageText(introView->canvas(), game.Mode, introView->isVisible());
+    introView->DrawTogether([this] { drawing.DrawPageText(introView->canvas(), game.Mode, introView->isVisible()); });
 }
 
 void MainWindow::StartDemoSnake()
 {
     drawing.InitDemoSnake(game.PlayerCount);
-    drawing.DrawDemoSnake(introView->canvas());
+    introView->DrawTogether([this] { drawing.DrawDemoSnake(introView->canvas()); });
 }
 
 void MainWindow::DemoTick()
 {
-    drawing.DemoTick(introView->canvas(), game.Mode);
+    introView->DrawTogether([this] { drawing.DemoTick(introView->canvas(), game.Mode); });
 }
 
 void MainWindow::PlayEffect(const QString &name, unsigned flags)

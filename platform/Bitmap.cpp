@@ -87,6 +87,37 @@ bool bmpPixelsLieInFile(const QByteArray &bytes)
     return pixelOffset + rowBytes * std::abs(height) <= bytes.size();
 }
 
+// The picture of an uncompressed 24-bit BMP file whose pixels all lie in
+// it, as every tile sheet is, read straight into the format it is drawn in;
+// a null picture for any other kind of file, left to Qt's reader. Qt's reader
+// takes some forty instructions a pixel for what this does in a few.
+QImage readTrueColourBmp(const QByteArray &bytes)
+{
+    constexpr qsizetype InfoHeaderSize = 40;
+    if (bytes.size() < 14 + InfoHeaderSize || littleEndian(bytes, 14, 4) < InfoHeaderSize ||
+        littleEndian(bytes, 28, 2) != 24 || littleEndian(bytes, 30, 4) != 0)
+        return {};
+    const qint64 width = static_cast<qint32>(littleEndian(bytes, 18, 4));
+    const qint64 height = static_cast<qint32>(littleEndian(bytes, 22, 4));
+    const qint64 rows = std::abs(height);
+    if (width <= 0 || rows == 0 || width * rows * 4 > qint64(MaxPictureMegabytes) * 1024 * 1024)
+        return {};
+    const qint64 rowBytes = (24 * width + 31) / 32 * 4;
+    const qint64 pixelOffset = littleEndian(bytes, 10, 4);
+    if (pixelOffset + rowBytes * rows > bytes.size())
+        return {};
+    QImage picture(static_cast<int>(width), static_cast<int>(rows), PictureFormat);
+    const auto *file = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qint64 row = 0; row < rows; ++row) {
+        // Rows are stored bottom-up unless the height is negative.
+        const uchar *from = file + pixelOffset + rowBytes * (height > 0 ? rows - 1 - row : row);
+        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(static_cast<int>(row)));
+        for (qint64 x = 0; x < width; ++x, from += 3)
+            to[x] = qRgb(from[2], from[1], from[0]);
+    }
+    return picture;
+}
+
 QRgb toRgb(Color color)
 {
     return ToQColor(color).rgb();
@@ -96,16 +127,16 @@ QRgb toRgb(Color color)
 // processor allows: a style switch copies close to two thousand tiles.
 void copyOpaque(QRgb *to, const QRgb *from, int count)
 {
-    int x = 0;
+    QRgb *const end = to + count;
 #ifdef __SSE2__
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(Opaque));
-    for (; x + 4 <= count; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + x), _mm_or_si128(pixels, alpha));
+    for (; end - to >= 4; to += 4, from += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_or_si128(pixels, alpha));
     }
 #endif
-    for (; x < count; ++x)
-        to[x] = from[x] | Opaque;
+    for (; to < end; ++to, ++from)
+        *to = *from | Opaque;
 }
 
 void fillRow(QRgb *to, int count, QRgb pixel)
@@ -166,6 +197,11 @@ QRegion Canvas::TakeChangedArea()
     QRegion area;
     if (manyChanges_)
         area = changedBounds_;
+    // Top to bottom, left to right, each piece mostly joins the region at
+    // its end, which costs a region next to nothing.
+    std::sort(changedPieces_.begin(), changedPieces_.end(), [](const QRect &a, const QRect &b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
     for (const QRect &piece : changedPieces_)
         area += piece;
     changedPieces_.clear();
@@ -210,16 +246,23 @@ void Canvas::CopyRect(const QRect &dest, const QImage &source, const QRect &sour
     const int first = std::clamp(-start, 0, area.width());
     const int end = std::clamp(source.width() - start, first, area.width());
 
-    uchar *bits = target_.bits();
+    // The intro's background alone is a thousand tiles: nothing is asked of
+    // either picture inside the loop.
+    const int width = area.width();
+    const int sourceHeight = source.height();
+    const bool wholeRows = first == 0 && end == width;
+    const uchar *from = rows.constBits();
+    const qsizetype fromPitch = rows.bytesPerLine();
     const qsizetype pitch = target_.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *to = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
-        const int sy = y + offset.y();
-        if (sy < 0 || sy >= source.height()) {
-            std::fill(to, to + area.width(), qRgb(0, 0, 0));
-            continue;
-        }
-        copyRow(to, reinterpret_cast<const QRgb *>(rows.constScanLine(sy)), start, area.width(), first, end);
+    uchar *to = target_.bits() + area.top() * pitch + area.left() * qsizetype(sizeof(QRgb));
+    for (int sy = area.top() + offset.y(); sy <= area.bottom() + offset.y(); ++sy, to += pitch) {
+        auto *row = reinterpret_cast<QRgb *>(to);
+        if (sy < 0 || sy >= sourceHeight)
+            fillRow(row, width, qRgb(0, 0, 0));
+        else if (wholeRows)
+            copyOpaque(row, reinterpret_cast<const QRgb *>(from + sy * fromPitch) + start, width);
+        else
+            copyRow(row, reinterpret_cast<const QRgb *>(from + sy * fromPitch), start, width, first, end);
     }
     changed(area);
 }
@@ -233,38 +276,43 @@ void Canvas::Draw(int x, int y, const QImage &picture)
     CopyRect(QRect(QPoint(x, y), picture.size()), picture, picture.rect());
 }
 
-void Canvas::CopyInk(const QPoint &to, const QImage &ink, QRgb channels)
+void Canvas::CopySpans(const QPoint &to, const QImage &source, const std::vector<RowSpan> &spans)
 {
-    const QRect area = QRect(to, ink.size()).intersected(target_.rect());
-    if (area.isEmpty() || ink.depth() != 32)
+    if (source.depth() != 32)
         return;
-    const QRgb keep = channels | Opaque;
-    const int left = area.left() - to.x();
+    const QRect picture = target_.rect();
+    const QRect from = source.rect();
     uchar *bits = target_.bits();
     const qsizetype pitch = target_.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(bits + y * pitch) + area.left();
-        const auto *from = reinterpret_cast<const QRgb *>(ink.constScanLine(y - to.y())) + left;
-        int x = 0;
-#ifdef __SSE2__
-        const __m128i mask = _mm_set1_epi32(static_cast<int>(keep));
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(Opaque));
-        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-        for (; x + 4 <= area.width(); x += 4) {
-            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
-            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-            const __m128i black = _mm_cmpeq_epi32(_mm_and_si128(pixels, colour), _mm_setzero_si128());
-            const __m128i inked = _mm_or_si128(_mm_and_si128(pixels, mask), alpha);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x),
-                             _mm_or_si128(_mm_and_si128(black, old), _mm_andnot_si128(black, inked)));
+    if (picture.contains(from.translated(to))) {
+        // All inside: no span needs clipping.
+        int top = from.height(), bottom = -1, left = from.width(), right = -1;
+        for (const RowSpan &span : spans) {
+            if (span.y < 0 || span.y >= from.height() || span.left < 0 || span.width <= 0 || span.left + span.width > from.width())
+                continue;
+            const auto *row = reinterpret_cast<const QRgb *>(source.constScanLine(span.y)) + span.left;
+            std::copy_n(row, span.width, reinterpret_cast<QRgb *>(bits + (to.y() + span.y) * pitch) + to.x() + span.left);
+            top = std::min(top, span.y);
+            bottom = std::max(bottom, span.y);
+            left = std::min(left, span.left);
+            right = std::max(right, span.left + span.width - 1);
         }
-#endif
-        for (; x < area.width(); ++x) {
-            if ((from[x] & 0xFFFFFFu) != 0)
-                row[x] = (from[x] & keep) | Opaque;
-        }
+        if (bottom >= 0)
+            changed(QRect(QPoint(left, top), QPoint(right, bottom)).translated(to));
+        return;
     }
-    changed(area);
+    QRect copied;
+    for (const RowSpan &span : spans) {
+        const QRect inSource = QRect(span.left, span.y, span.width, 1).intersected(from);
+        const QRect area = inSource.translated(to).intersected(picture);
+        if (area.isEmpty())
+            continue;
+        const auto *row = reinterpret_cast<const QRgb *>(source.constScanLine(area.top() - to.y()));
+        std::copy_n(row + (area.left() - to.x()), area.width(), reinterpret_cast<QRgb *>(bits + area.top() * pitch) + area.left());
+        copied |= area;
+    }
+    if (!copied.isEmpty())
+        changed(copied);
 }
 
 void Canvas::TextOut(int x, int y, const QString &text)
@@ -304,11 +352,14 @@ void Bitmap::LoadFromFile(const QString &path, QSize minimum)
     if (!bmpPixelsLieInFile(bytes))
         throw PlatformError("L'image " + ShownFileName(path).toStdString()
                              + " n'est pas valide : le fichier est abîmé, ses pixels n'y sont pas tous.");
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "BMP");
-    reader.setAllocationLimit(MaxPictureMegabytes);
-    QImage loaded = reader.read();
+    QImage loaded = readTrueColourBmp(bytes);
+    if (loaded.isNull()) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "BMP");
+        reader.setAllocationLimit(MaxPictureMegabytes);
+        loaded = reader.read();
+    }
     if (loaded.isNull())
         throw PlatformError("L'image " + ShownFileName(path).toStdString() + " n'est pas une image BMP valide.");
     if (loaded.width() < minimum.width() || loaded.height() < minimum.height())

@@ -16,6 +16,13 @@
 // The game's pictures are a few kilobytes; no valid one comes near this.
 inline constexpr qint64 MaxPictureFileBytes = 4 * 1024 * 1024;
 
+// Columns [left, left + width) of row y of a picture.
+struct RowSpan {
+    int y = 0;
+    int left = 0;
+    int width = 0;
+};
+
 // Drawing onto a picture. Brush colour and font stay set between calls, as
 // later drawing relies on what earlier drawing left (a text box leaves its
 // brush for the cells drawn next).
@@ -41,11 +48,9 @@ public:
     void CopyRect(const QRect &dest, const QImage &source, const QRect &sourceRect);
     // Drawing a canvas's own picture onto it changes nothing.
     void Draw(int x, int y, const QImage &picture);
-    // The pixels of a 32-bit picture of ink on black, its top-left corner at
-    // `to`, with only the colour channels set in `channels` kept (0x00RRGGBB
-    // as Qt orders them): white ink with channels 0xFF0000 comes out red.
-    // Where the picture is black the canvas keeps its pixel.
-    void CopyInk(const QPoint &to, const QImage &ink, QRgb channels);
+    // Copies the given stretches of rows of a 32-bit `source`, its top-left
+    // corner at `to`: the pixels between the stretches keep what they show.
+    void CopySpans(const QPoint &to, const QImage &source, const std::vector<RowSpan> &spans);
     // Text on a solid box of the brush colour, its top-left corner at (x, y).
     void TextOut(int x, int y, const QString &text);
     int TextWidth(const QString &text) const;

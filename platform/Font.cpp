@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QSet>
 
@@ -26,6 +27,18 @@ int cellHeight(QRawFont face, int size)
 {
     face.setPixelSize(size);
     return face.isValid() ? qRound(face.ascent()) + qRound(face.descent()) : 0;
+}
+
+// The largest pixel size, `height` at most, at which `face` has a cell no
+// taller than `height`; 0 when the face cannot be scaled.
+int largestFitting(const QRawFont &face, int height)
+{
+    if (!face.isValid())
+        return 0;
+    int size = qMax(1, height);
+    while (size > 1 && cellHeight(face, size) > height)
+        --size;
+    return cellHeight(face, size) > 0 ? size : 0;
 }
 } // namespace
 
@@ -56,22 +69,23 @@ QFont MakeFont(const QString &family, int height, bool bold, const QFont *sameFa
         font.setPixelSize(-height);
         return font;
     }
-    // The largest pixel size whose character cell fits the height asked for.
+    // The largest pixel size whose character cell fits the height asked for,
+    // tried on the font's own face scaled to each size: asking the system
+    // for the font at each size would match it anew every time. The face is
+    // loaded at a size guessed on a face already loaded, so that the size
+    // found is usually the one loaded; the size found is checked on the
+    // font itself.
     int size = qMax(1, height);
-    font.setPixelSize(size);
-    // The sizes are tried on one face of the font scaled to each: asking the
-    // system for the font at each size would match it anew every time. The
-    // size found is checked on the font itself.
-    const QRawFont face = QRawFont::fromFont(sameFace ? *sameFace : font);
-    if (face.isValid()) {
-        int tried = size;
-        while (tried > 1 && cellHeight(face, tried) > height)
-            --tried;
-        font.setPixelSize(tried);
-        if (cellHeight(face, tried) > 0 && QFontMetrics(font).height() <= height)
+    const int guess = largestFitting(QRawFont::fromFont(sameFace ? *sameFace : QGuiApplication::font()), height);
+    font.setPixelSize(guess > 0 ? guess : size);
+    const QRawFont face = QRawFont::fromFont(font);
+    const int fitting = largestFitting(face, height);
+    if (fitting > 0) {
+        font.setPixelSize(fitting);
+        if (QFontMetrics(font).height() <= height)
             return font;
-        font.setPixelSize(size);
     }
+    font.setPixelSize(size);
     while (size > 1 && QFontMetrics(font).height() > height) {
         --size;
         font.setPixelSize(size);

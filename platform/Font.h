@@ -8,8 +8,9 @@
 // without internal leading. A family missing here (the Windows fonts
 // "Lucida Console" and "Terminal") falls back to a fixed-pitch font of the
 // same height and style.
-// `sameFace`, a font of the same installed family and style at any size,
-// spares the system's font matching for each size tried.
+// The size is first guessed on `sameFace`, a font already loaded (the
+// same face at another size guesses best), else on the application's font:
+// the font is then usually loaded at the size it keeps, and no other.
 QFont MakeFont(const QString &family, int height, bool bold, const QFont *sameFace = nullptr);
 
 // The family itself when it is installed, else the fixed-pitch family that

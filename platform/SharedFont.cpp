@@ -26,15 +26,9 @@ const QFont &SharedFont(const QString &family, int height, bool bold)
         qAddPostRoutine([] { fonts().clear(); });
     const FontKey key{family, height, bold};
     auto found = cache.find(key);
-    if (found == cache.end()) {
-        // A font already made of the same face measures the sizes tried.
-        const QString installed = InstalledFamily(family);
-        const QFont *sameFace = nullptr;
-        for (const auto &[made, font] : cache) {
-            if (std::get<2>(made) == bold && font.family() == installed)
-                sameFace = &font;
-        }
-        found = cache.emplace(key, MakeFont(family, height, bold, sameFace)).first;
-    }
+    // The sizes are not guessed on a font made before: it may not be loaded
+    // yet (the score panel's is loaded when the panel first shows).
+    if (found == cache.end())
+        found = cache.emplace(key, MakeFont(family, height, bold)).first;
     return found->second;
 }

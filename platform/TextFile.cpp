@@ -32,14 +32,14 @@ std::string fileError(const char *what, const QString &path)
 
 QString DecodeWindows1252(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *to = text.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         char16_t unit = byte;
         if (byte >= 0x80 && byte <= 0x9F && HighControlRange[byte - 0x80] != 0)
             unit = HighControlRange[byte - 0x80];
-        text.append(QChar(unit));
+        *to++ = QChar(unit);
     }
     return text;
 }
@@ -70,23 +70,19 @@ QByteArray EncodeWindows1252(const QString &text)
 QStringList SplitLines(const QString &text)
 {
     QStringList lines;
-    QString current;
-    bool pending = false; // a line has started (possibly empty) and not ended
+    qsizetype start = 0; // where the line being read began
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
-        if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            lines.append(current);
-            current.clear();
-            pending = false;
-            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current.append(ch);
-            pending = true;
-        }
+        if (ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
+            continue;
+        lines.append(text.sliced(start, i - start));
+        if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
-    if (pending)
-        lines.append(current);
+    // A last line with no line end after it.
+    if (start < text.size())
+        lines.append(text.sliced(start));
     return lines;
 }
 

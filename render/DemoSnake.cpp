@@ -4,6 +4,8 @@
 #include "platform/AppDir.h"
 #include "render/CellPictures.h"
 
+#include <algorithm>
+
 namespace {
 // The demo snake circles the rectangle of columns 3..32 and rows 2..DemoRow.
 constexpr int DemoLeft = 3;
@@ -32,6 +34,7 @@ void Drawing::InitDemoSnake(uint8_t playerCount)
 
 void Drawing::DemoTick(Canvas &intro, uint8_t mode)
 {
+    const bool shown = demoSnakeShownOn(intro);
     if (Style == Style8Bits)
         DrawPageText(intro, mode);
     // Anticlockwise round the rectangle, turning at its corners.
@@ -47,7 +50,7 @@ void Drawing::DemoTick(Canvas &intro, uint8_t mode)
     else if (head.X == DemoLeft && head.Y == bottom)
         DemoSnake.SetHeadDirection(dirRight);
     MoveDemoSnake(intro);
-    DrawDemoSnake(intro);
+    drawDemoSnake(intro, shown);
 }
 
 void Drawing::MoveDemoSnake(Canvas &intro)
@@ -58,15 +61,37 @@ void Drawing::MoveDemoSnake(Canvas &intro)
     DemoSnake.Insert(0, Stepped(head, DemoSnake.HeadDirection()));
     DemoSnake.Delete(DemoSnake.Count() - 1);
     DrawDemoCell(intro, tail.X, tail.Y, CellEmpty);
+    std::erase_if(demoShown_, [&](const DemoCell &cell) { return cell.x == tail.X && cell.y == tail.Y; });
 }
 
 void Drawing::DrawDemoSnake(Canvas &intro)
 {
+    drawDemoSnake(intro, demoSnakeShownOn(intro));
+}
+
+bool Drawing::demoSnakeShownOn(const Canvas &intro) const
+{
+    return &intro == demoCanvas_ && intro.Version() == demoVersion_;
+}
+
+// With the snake `shown` as last drawn (the cell its tail left cleared
+// since), only the cells whose picture changed are drawn: the head, the
+// segment behind it and the new tail.
+void Drawing::drawDemoSnake(Canvas &intro, bool shown)
+{
+    std::vector<DemoCell> cells;
+    cells.reserve(static_cast<std::size_t>(DemoSnake.Count()));
     for (int32_t i = 0; i < DemoSnake.Count(); ++i) {
         Segment segment;
         DemoSnake.Get(i, segment);
-        DrawDemoCell(intro, segment.X, segment.Y, SegmentCode(DemoSnake, i));
+        const DemoCell cell{segment.X, segment.Y, SegmentCode(DemoSnake, i)};
+        if (!shown || std::find(demoShown_.begin(), demoShown_.end(), cell) == demoShown_.end())
+            DrawDemoCell(intro, cell.x, cell.y, cell.code);
+        cells.push_back(cell);
     }
+    demoShown_ = std::move(cells);
+    demoCanvas_ = &intro;
+    demoVersion_ = intro.Version();
 }
 
 void Drawing::DrawDemoCell(Canvas &intro, int32_t X, int32_t Y, CellCode Code)

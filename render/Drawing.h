@@ -74,6 +74,16 @@ private:
     void draw8BitsPage(Canvas &intro, uint8_t mode, const std::vector<Color> &colors);
     bool pageIntact(const Canvas &intro) const;
 
+    // A cell of the demo snake as drawn: where, and which picture.
+    struct DemoCell {
+        int32_t x = 0;
+        int32_t y = 0;
+        CellCode code = CellEmpty;
+        bool operator==(const DemoCell &) const = default;
+    };
+    bool demoSnakeShownOn(const Canvas &intro) const;
+    void drawDemoSnake(Canvas &intro, bool shown);
+
     QRect countdownBox_;
     DrawnCells drawnCells_; // what PlayBitmap's cells show
     std::vector<IntroCell> introCells_;
@@ -83,6 +93,11 @@ private:
     // drawn there since.
     const Canvas *pageCanvas_ = nullptr;
     uint64_t pageVersion_ = 0;
+    // The demo snake's cells as last drawn, on that canvas at that version:
+    // while nothing else has drawn there, a step draws only what moved.
+    std::vector<DemoCell> demoShown_;
+    const Canvas *demoCanvas_ = nullptr;
+    uint64_t demoVersion_ = 0;
 };
 
 // The part of an intro page line that can show when it starts at `left` in

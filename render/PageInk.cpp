@@ -1,6 +1,7 @@
 #include "render/PageInk.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 QRgb channelsOf(Color color)
@@ -29,11 +30,13 @@ QImage drawnInWhite(const PageText &text, const std::function<void(Canvas &)> &u
     return drawn;
 }
 
-// What each pixel of the page's area shows once the page is drawn.
+// What each pixel of the page's area shows once the page is drawn: a
+// byte each, a page has far fewer texts than a byte counts.
 class PageOwners {
 public:
     static constexpr int Background = -2; // the picture under the page
     static constexpr int Black = -1;
+    static constexpr std::size_t MostTexts = 120;
 
     explicit PageOwners(const QRect &area) : area_(area), owners_(std::size_t(area.width()) * area.height(), Background) {}
 
@@ -46,22 +49,67 @@ public:
     // False when the ink would fall on other ink or on the picture.
     bool Ink(int x, int y, int text)
     {
-        if (!area_.contains(x, y))
+        if (!inside(x, y))
             return true; // outside the picture: never drawn
-        int &owner = owners_[index(x, y)];
+        int8_t &owner = owners_[index(x, y)];
         if (owner != Black)
             return false;
-        owner = text;
+        owner = static_cast<int8_t>(text);
         return true;
     }
-    int Owner(int x, int y) const { return area_.contains(x, y) ? owners_[index(x, y)] : Background; }
+    int Owner(int x, int y) const { return inside(x, y) ? owners_[index(x, y)] : Background; }
+    // The owners of the columns [left, left + width) of row y, all inside.
+    const int8_t *Row(int left, int y, int width) const
+    {
+        return inside(left, y) && inside(left + width - 1, y) ? &owners_[index(left, y)] : nullptr;
+    }
 
 private:
+    bool inside(int x, int y) const
+    {
+        return unsigned(x - area_.left()) < unsigned(area_.width()) && unsigned(y - area_.top()) < unsigned(area_.height());
+    }
     std::size_t index(int x, int y) const { return std::size_t(y - area_.top()) * area_.width() + (x - area_.left()); }
 
     QRect area_;
-    std::vector<int> owners_;
+    std::vector<int8_t> owners_;
 };
+
+// True when neither of the two pixels at `pixels` has ink.
+bool bothBlack(const QRgb *pixels)
+{
+    uint64_t pair;
+    std::memcpy(&pair, pixels, sizeof pair);
+    return (pair & 0x00FFFFFF00FFFFFFu) == 0;
+}
+// The stretches of each row of `rect` that the text `text` may write:
+// its own ink and the black page, the rows' coordinates taken from the
+// rectangle's top-left corner.
+std::vector<RowSpan> spansOf(const PageOwners &owners, const QRect &rect, int text)
+{
+    std::vector<RowSpan> spans;
+    const int width = rect.width();
+    std::vector<int8_t> row(std::size_t(width) + 1, PageOwners::Background);
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        if (const int8_t *owned = owners.Row(rect.left(), y, width)) {
+            std::copy_n(owned, width, row.begin());
+        } else {
+            for (int x = 0; x < width; ++x)
+                row[x] = static_cast<int8_t>(owners.Owner(rect.left() + x, y));
+        }
+        int start = -1;
+        for (int x = 0; x <= width; ++x) {
+            const bool writable = row[x] == text || row[x] == PageOwners::Black;
+            if (writable && start < 0)
+                start = x;
+            if (!writable && start >= 0) {
+                spans.push_back(RowSpan{y - rect.top(), start, x - start});
+                start = -1;
+            }
+        }
+    }
+    return spans;
+}
 } // namespace
 
 bool HasFullChannels(Color color)
@@ -87,6 +135,8 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
     title_ = title;
     lines_ = lines;
     mode_ = mode;
+    if (texts.size() > PageOwners::MostTexts)
+        return false;
 
     QRect area = pageBox;
     for (const PageText &text : texts)
@@ -101,12 +151,18 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
             continue;
         drawn[i] = drawnInWhite(text, useFont);
         const QPoint origin = text.box.topLeft() - QPoint(Margin, Margin);
-        for (int y = 0; y < drawn[i].height(); ++y) {
+        const int width = drawn[i].width();
+        const int height = drawn[i].height();
+        for (int y = 0; y < height; ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(drawn[i].constScanLine(y));
-            for (int x = 0; x < drawn[i].width(); ++x) {
+            for (int x = 0; x < width; ++x) {
+                if (x + 1 < width && bothBlack(row + x)) {
+                    ++x;
+                    continue;
+                }
                 if (!inked(row[x]))
                     continue;
-                const bool onTheEdge = x == 0 || y == 0 || x == drawn[i].width() - 1 || y == drawn[i].height() - 1;
+                const bool onTheEdge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
                 if (onTheEdge || !owners.Ink(origin.x() + x, origin.y() + y, static_cast<int>(i))) {
                     pieces_.clear();
                     return false;
@@ -119,19 +175,32 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
         Piece piece;
         if (!drawn[i].isNull()) {
             const QPoint origin = texts[i].box.topLeft() - QPoint(Margin, Margin);
-            QRect ink;
-            for (int y = 0; y < drawn[i].height(); ++y) {
+            const int width = drawn[i].width();
+            const int height = drawn[i].height();
+            int left = width, top = height, right = -1, bottom = -1;
+            for (int y = 0; y < height; ++y) {
                 auto *row = reinterpret_cast<QRgb *>(drawn[i].scanLine(y));
-                for (int x = 0; x < drawn[i].width(); ++x) {
-                    if (inked(row[x]) && owners.Owner(origin.x() + x, origin.y() + y) == static_cast<int>(i))
-                        ink |= QRect(x, y, 1, 1);
-                    else
+                for (int x = 0; x < width; ++x) {
+                    if (x + 1 < width && bothBlack(row + x)) {
+                        row[x] = row[x + 1] = qRgb(0, 0, 0);
+                        ++x;
+                        continue;
+                    }
+                    if (inked(row[x]) && owners.Owner(origin.x() + x, origin.y() + y) == static_cast<int>(i)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    } else {
                         row[x] = qRgb(0, 0, 0);
+                    }
                 }
             }
+            const QRect ink(QPoint(left, top), QPoint(right, bottom));
             if (!ink.isEmpty()) {
                 piece.at = origin + ink.topLeft();
                 piece.white = drawn[i].copy(ink);
+                piece.spans = spansOf(owners, QRect(piece.at, ink.size()), static_cast<int>(i));
             }
         }
         pieces_.push_back(std::move(piece));
@@ -146,9 +215,39 @@ void PageInk::Show(Canvas &canvas, const std::vector<Color> &colors, bool all)
         Piece &piece = pieces_[i];
         if (piece.white.isNull() || (!all && piece.shown == colors[i]))
             continue;
-        canvas.CopyInk(piece.at, piece.white, channelsOf(colors[i]));
+        canvas.CopySpans(piece.at, piece.In(channelsOf(colors[i])), piece.spans);
         piece.shown = colors[i];
     }
+}
+
+const QImage &PageInk::Piece::In(QRgb channels)
+{
+    if (channels == 0xFFFFFFu)
+        return white;
+    for (const auto &[kept, picture] : tinted) {
+        if (kept == channels)
+            return picture;
+    }
+    QImage picture(white.size(), QImage::Format_RGB32);
+    const int width = white.width();
+    // Two pixels at a time.
+    const uint64_t keep = (uint64_t(channels) << 32) | channels;
+    constexpr uint64_t opaque = 0xFF000000FF000000u;
+    for (int y = 0; y < white.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(white.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        int x = 0;
+        for (; x + 2 <= width; x += 2) {
+            uint64_t pair;
+            std::memcpy(&pair, from + x, sizeof pair);
+            pair = (pair & keep) | opaque;
+            std::memcpy(to + x, &pair, sizeof pair);
+        }
+        for (; x < width; ++x)
+            to[x] = (from[x] & channels) | 0xFF000000u;
+    }
+    tinted.emplace_back(channels, std::move(picture));
+    return tinted.back().second;
 }
 
 void PageInk::Clear()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A piece of intro page text: the part of the title or of a line that
@@ -54,7 +55,14 @@ private:
     struct Piece {
         QPoint at;    // where the ink's rectangle goes
         QImage white; // the ink's rectangle in white, black where it has none; null: no ink
+        // The rows of the rectangle that are this text's ink or black page,
+        // not another text's ink nor the picture around the page.
+        std::vector<RowSpan> spans;
+        // The rectangle in each colour it was shown in, made once.
+        std::vector<std::pair<QRgb, QImage>> tinted;
         std::optional<Color> shown;
+
+        const QImage &In(QRgb channels);
     };
 
     QString title_;

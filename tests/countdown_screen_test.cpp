@@ -69,6 +69,41 @@ TEST_P(CountdownOnScreen, ThePlayersNameGoesOutAndComesBackThreeTimes)
     EXPECT_TRUE(CaptionOnScreen(f, name)) << "the name stays on once the level runs";
 }
 
+// The score panel's labels are sized to their captions only when the panel
+// first shows, as a new game shows it: each caption the player sees then
+// is in its place, as wide and as tall as its text, and on the screen.
+class ScorePanelOnScreen : public WindowGameTest {};
+
+TEST_F(ScorePanelOnScreen, ANewGameShowsEveryCaptionOfThePanelInItsPlace)
+{
+    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}), 1);
+    ASSERT_FALSE(f.scorePanel->isVisible()) << "hidden on the intro";
+    StartNewGame();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.scorePanel->isVisible());
+    struct Place {
+        Label *label;
+        bool rightAligned; // a number keeps its right edge
+        int x;             // left edge, or right edge when right-aligned
+        int top;
+    };
+    const Place places[] = {
+        {f.nameLabel[0], false, 16, 8},   {f.livesCaption[0], false, 200, 8}, {f.timeCaption, false, 285, 8},
+        {f.pointsLabel[0], true, 105, 29}, {f.livesLabel[0], true, 228, 29},  {f.timeLabel, true, 340, 29},
+    };
+    for (const Place &place : places) {
+        const Label &label = *place.label;
+        SCOPED_TRACE(label.Caption().toStdString());
+        const QSize text = label.fontMetrics()
+                               .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, label.Caption())
+                               .size();
+        EXPECT_EQ(label.size(), text);
+        EXPECT_EQ(label.y(), place.top);
+        EXPECT_EQ(place.rightAligned ? label.geometry().right() + 1 : label.x(), place.x);
+        EXPECT_TRUE(CaptionOnScreen(f, label));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, CountdownOnScreen,
                          ::testing::Values(BlinkCase{"ToonsPlayer1", &MainWindow::onToonsStyle, 1},
                                            BlinkCase{"EightBitsPlayer1", &MainWindow::on8BitsStyle, 1},

@@ -4,6 +4,7 @@
 // thread pool. Each cheaper way must show exactly what the plain way shows.
 #include "support/Fixture.h"
 
+#include "model/SnakeCoding.h"
 #include "platform/Random.h"
 #include "render/Drawing.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -195,4 +197,83 @@ TEST_F(IntroDrawing, TheIntroStartsNoPooledThread)
     window->onToonsStyle();
     QCoreApplication::processEvents();
     EXPECT_EQ(pooledThreads(), before);
+}
+
+// The rows of the intro down to the demo snake's lowest.
+QRect snakeRows(const Drawing &drawing)
+{
+    return QRect(0, 0, 576, 16 * (drawing.DemoRow() + 1));
+}
+
+// A demo step draws only the cells whose picture changed (the head, the
+// segment behind it, the new tail and the cell left), yet the intro shows
+// what drawing the whole snake at every step shows: round its corners, and
+// after a style switch has painted the whole intro again.
+TEST_F(IntroDrawing, ADemoStepDrawsOnlyWhatMovedAndShowsTheWholeSnake)
+{
+    MakeWindow();
+    QCoreApplication::processEvents();
+    Drawing &drawing = window->drawing;
+    Bitmap whole;
+    whole.SetSize(576, 464);
+    auto startOver = [&] { whole.canvas().Draw(0, 0, window->introView->Picture()); };
+    // Each step as drawn before: the cell left cleared, every segment drawn.
+    // The steps are the test's own: the window's timer adds none.
+    auto step = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Segment tail;
+            drawing.DemoSnake.Tail(tail);
+            window->timer.SetEnabled(false);
+            window->onTimer();
+            QCoreApplication::processEvents();
+            drawing.DrawDemoCell(whole.canvas(), tail.X, tail.Y, CellEmpty);
+            for (int32_t k = 0; k < drawing.DemoSnake.Count(); ++k) {
+                Segment segment;
+                drawing.DemoSnake.Get(k, segment);
+                drawing.DrawDemoCell(whole.canvas(), segment.X, segment.Y, SegmentCode(drawing.DemoSnake, k));
+            }
+            const QRect rows = snakeRows(drawing);
+            ASSERT_TRUE(IntroPicture().copy(rows) == whole.Image().copy(rows)) << "step " << i;
+        }
+    };
+    startOver();
+    step(2);
+
+    PaintedRegion painted;
+    window->introView->installEventFilter(&painted);
+    window->timer.SetEnabled(false);
+    window->onTimer();
+    QCoreApplication::processEvents();
+    window->introView->removeEventFilter(&painted);
+    long long pixels = 0;
+    for (const QRect &area : painted.painted)
+        pixels += static_cast<long long>(area.width()) * area.height();
+    EXPECT_EQ(pixels, 4 * 16 * 16) << "a step along a side paints four cells";
+    startOver();
+
+    step(80); // a whole lap, four corners
+    window->on8BitsStyle();
+    QCoreApplication::processEvents();
+    startOver();
+    step(80);
+    EXPECT_TRUE(errors.empty());
+}
+
+// What the 8 bits steps sent to the screen, copied straight into the
+// window's picture, is what a paint of the whole window shows.
+TEST_F(IntroDrawing, TheScreenAfterIntroStepsIsWhatAWholePaintShows)
+{
+    MakeWindow();
+    window->show();
+    QCoreApplication::processEvents();
+    window->on8BitsStyle();
+    for (int i = 0; i < 30; ++i) {
+        window->onTimer();
+        QCoreApplication::processEvents();
+    }
+    const QImage onScreen = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), whole.size());
+    EXPECT_TRUE(onScreen == whole);
+
 }

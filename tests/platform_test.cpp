@@ -268,6 +268,62 @@ TEST(Bitmaps, LoadingAMissingOrInvalidFileNamesIt)
     EXPECT_NE(messageOf([&] { bitmap.LoadFromFile(broken); }).find(broken.toStdString()), std::string::npos);
 }
 
+// Sheets of 24-bit pixels are read without Qt's reader: they must come out
+// pixel for pixel as Qt reads them, rows stored either way up, rows padded
+// or not, the shipped sheets included.
+TEST(Bitmaps, TrueColourSheetsLoadAsQtReadsThem)
+{
+    QTemporaryDir dir;
+    const auto bmp = [](int width, int height) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        return bytes;
+    };
+    // The same picture with its rows stored top-down: a negative height.
+    const auto topDown = [](const QByteArray &bytes, int width, int height) {
+        const int rowBytes = (24 * width + 31) / 32 * 4;
+        const int pixels = 54;
+        QByteArray flipped = bytes;
+        for (int row = 0; row < height; ++row)
+            flipped.replace(pixels + row * rowBytes, rowBytes, bytes.mid(pixels + (height - 1 - row) * rowBytes, rowBytes));
+        const quint32 negative = static_cast<quint32>(-height);
+        for (int i = 0; i < 4; ++i)
+            flipped[22 + i] = static_cast<char>((negative >> (8 * i)) & 0xFF);
+        return flipped;
+    };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases = {
+        {"rows a multiple of four bytes", bmp(64, 80)},
+        {"padded rows", bmp(37, 5)},
+        {"top-down", topDown(bmp(37, 5), 37, 5)},
+    };
+    for (const char *sheet : {"toon_s.bmp", "toon_t.bmp", "8bits.bmp"}) {
+        QFile file(QStringLiteral(NAGIX_DATA_DIR "/") + QString::fromLatin1(sheet));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sheet;
+        cases.push_back({sheet, file.readAll()});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.bytes.mid(28, 2), QByteArray("\x18\x00", 2)) << "24 bits a pixel";
+        QImage expected = QImage::fromData(c.bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull());
+        Bitmap bitmap;
+        bitmap.LoadFromFile(writeBytes(dir, "sheet.bmp", c.bytes));
+        EXPECT_EQ(bitmap.Image().format(), QImage::Format_RGB32);
+        EXPECT_TRUE(bitmap.Image() == expected);
+    }
+}
+
 // A damaged sheet would load as a success with black rows: a file cut
 // short, pixels said to lie past its end or inside its headers, or a
 // picture smaller than its tiles need, is an error naming the file, and the

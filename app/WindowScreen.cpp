@@ -71,6 +71,7 @@ void MainWindow::ShowIntro()
 void MainWindow::ShowPlayfield()
 {
     introPanel->hide();
+    drawing.IntroHidden();
     fieldView->show();
     scorePanel->show();
     hidePointerInGame();

@@ -77,6 +77,7 @@ void MainWindow::ShowIntro()
 void MainWindow::ShowPlayfield()
 {
     introPanel->hide();
+    drawing.IntroHidden();
     if (drawing.PlayBitmap.IsEmpty())
         drawing.PlayBitmap.SetSize(FieldPictureSize.width(), FieldPictureSize.height());
     fieldView->show();

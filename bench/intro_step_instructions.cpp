@@ -6,7 +6,7 @@
 // callgrind can collect that function alone. Prints the pixels painted on
 // the intro a step, what an X server without shared memory receives.
 // bench/intro_step_instructions.sh runs it and divides.
-// Run: build/bench/intro_step_instructions [toons|8bits] [steps]
+// Run: build/bench/intro_step_instructions [toons|8bits] [steps] [warm-up steps]
 #include "bench/BenchGame.h"
 #include "app/Application.h"
 
@@ -18,7 +18,10 @@
 #include <cstring>
 
 namespace {
-constexpr int WarmUpSteps = 50;
+// The intro's pages take a round of 500 steps, and the 8 bits style prepares
+// each page's text the first time it shows: a round and a little more, so
+// that the steps measured are those of an intro that has been running.
+constexpr int WarmUpSteps = 550;
 
 // The pixels of every paint event the intro box receives.
 class PaintedPixels final : public QObject {
@@ -58,6 +61,7 @@ int main(int argc, char **argv)
     Application application(argc, argv);
     const bool retro = argc > 1 && std::strcmp(argv[1], "8bits") == 0;
     const int steps = argc > 2 ? std::atoi(argv[2]) : 500;
+    const int warmUp = argc > 3 ? std::atoi(argv[3]) : WarmUpSteps;
 
     BenchSystem desk;
     UseBenchDesktop(&desk);
@@ -67,7 +71,7 @@ int main(int argc, char **argv)
     if (retro)
         window.on8BitsStyle();
     QCoreApplication::processEvents();
-    runSteps(window, WarmUpSteps);
+    runSteps(window, warmUp);
 
     PaintedPixels painted;
     window.introView->installEventFilter(&painted);

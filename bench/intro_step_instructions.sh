@@ -4,10 +4,14 @@
 # style, collecting only the measured steps (start-up and warm-up left out),
 # and prints the instructions a step, the pixels painted a step and the
 # ratio of the 8 bits step to the Toons step.
-# Usage: bench/intro_step_instructions.sh [build-dir] [steps]
+# The steps measured come after a warm-up of a round of pages and a little
+# more (550 steps), unless told: 50 measures the first round, in which the
+# 8 bits style prepares each page.
+# Usage: bench/intro_step_instructions.sh [build-dir] [steps] [warm-up steps]
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
 steps=${2:-500}
+warm_up=${3:-550}
 program=$build/bench/intro_step_instructions
 [ -x "$program" ] || { echo "missing $program: build the target intro_step_instructions first"; exit 1; }
 command -v valgrind >/dev/null || { echo "needs valgrind"; exit 1; }
@@ -21,7 +25,7 @@ toons=""
 for style in toons 8bits; do
   out=$work/callgrind.$style
   valgrind --tool=callgrind --toggle-collect=MeasuredIntroSteps --callgrind-out-file="$out" \
-    "$program" "$style" "$steps" >"$work/out.$style" 2>"$work/log.$style" ||
+    "$program" "$style" "$steps" "$warm_up" >"$work/out.$style" 2>"$work/log.$style" ||
     { cat "$work/log.$style"; exit 1; }
   total=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out")
   per_step=$(( total / steps ))

@@ -285,20 +285,22 @@ void Canvas::CopySpans(const QPoint &to, const QImage &source, const std::vector
     uchar *bits = target_.bits();
     const qsizetype pitch = target_.bytesPerLine();
     if (picture.contains(from.translated(to))) {
-        // All inside: no span needs clipping.
-        int top = from.height(), bottom = -1, left = from.width(), right = -1;
+        // All inside: no span needs clipping, and what changed is at most
+        // the source's rectangle.
+        const uchar *sourceBits = source.constBits();
+        const qsizetype sourcePitch = source.bytesPerLine();
+        const int width = from.width();
+        const int height = from.height();
+        bool any = false;
         for (const RowSpan &span : spans) {
-            if (span.y < 0 || span.y >= from.height() || span.left < 0 || span.width <= 0 || span.left + span.width > from.width())
+            if (unsigned(span.y) >= unsigned(height) || span.left < 0 || span.width <= 0 || span.width > width - span.left)
                 continue;
-            const auto *row = reinterpret_cast<const QRgb *>(source.constScanLine(span.y)) + span.left;
+            const auto *row = reinterpret_cast<const QRgb *>(sourceBits + span.y * sourcePitch) + span.left;
             std::copy_n(row, span.width, reinterpret_cast<QRgb *>(bits + (to.y() + span.y) * pitch) + to.x() + span.left);
-            top = std::min(top, span.y);
-            bottom = std::max(bottom, span.y);
-            left = std::min(left, span.left);
-            right = std::max(right, span.left + span.width - 1);
+            any = true;
         }
-        if (bottom >= 0)
-            changed(QRect(QPoint(left, top), QPoint(right, bottom)).translated(to));
+        if (any)
+            changed(from.translated(to));
         return;
     }
     QRect copied;

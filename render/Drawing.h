@@ -54,6 +54,9 @@ public:
     void DrawPageText(Canvas &intro, uint8_t mode, bool shown = true);
     // The background, then the page.
     void PaintIntro(Canvas &intro, uint8_t mode);
+    // The intro is hidden (a game is on): the 8 bits pages kept for it are
+    // let go, and made again when it shows.
+    void IntroHidden();
     void InitDemoSnake(uint8_t playerCount);
     void DemoTick(Canvas &intro, uint8_t mode);
     void MoveDemoSnake(Canvas &intro);

@@ -235,6 +235,11 @@ QString VisiblePart(const QString &line, int left, int charWidth)
     return line.size() <= fits ? line : line.left(fits);
 }
 
+void Drawing::IntroHidden()
+{
+    pageInk_.Clear();
+}
+
 void Drawing::PaintIntro(Canvas &intro, uint8_t mode)
 {
     introCells_.resize(IntroColumns * IntroRows);

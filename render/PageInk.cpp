@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 QRgb channelsOf(Color color)
 {
@@ -130,7 +134,9 @@ bool PageInk::IsFor(const QString &title, const QStringList &lines, uint8_t mode
 bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode, const std::vector<PageText> &texts,
                    const std::function<void(Canvas &)> &useFont, const QRect &pageBox, const QRect &picture)
 {
-    Clear();
+    putAside();
+    if (takeBack(title, lines, mode))
+        return usable_;
     made_ = true;
     title_ = title;
     lines_ = lines;
@@ -230,13 +236,25 @@ const QImage &PageInk::Piece::In(QRgb channels)
     }
     QImage picture(white.size(), QImage::Format_RGB32);
     const int width = white.width();
-    // Two pixels at a time.
+    const uchar *fromBits = white.constBits();
+    uchar *toBits = picture.bits();
+    const qsizetype fromPitch = white.bytesPerLine();
+    const qsizetype toPitch = picture.bytesPerLine();
+    // Four pixels at a time, or two.
     const uint64_t keep = (uint64_t(channels) << 32) | channels;
     constexpr uint64_t opaque = 0xFF000000FF000000u;
     for (int y = 0; y < white.height(); ++y) {
-        const auto *from = reinterpret_cast<const QRgb *>(white.constScanLine(y));
-        auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        const auto *from = reinterpret_cast<const QRgb *>(fromBits + y * fromPitch);
+        auto *to = reinterpret_cast<QRgb *>(toBits + y * toPitch);
         int x = 0;
+#ifdef __SSE2__
+        const __m128i keep4 = _mm_set1_epi32(static_cast<int>(channels | 0xFF000000u));
+        const __m128i opaque4 = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; x + 4 <= width; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + x), _mm_or_si128(_mm_and_si128(pixels, keep4), opaque4));
+        }
+#endif
         for (; x + 2 <= width; x += 2) {
             uint64_t pair;
             std::memcpy(&pair, from + x, sizeof pair);
@@ -250,6 +268,42 @@ const QImage &PageInk::Piece::In(QRgb channels)
     return tinted.back().second;
 }
 
+// The page shown goes among those kept, in white only.
+void PageInk::putAside()
+{
+    if (made_) {
+        for (Piece &piece : pieces_) {
+            piece.tinted.clear();
+            piece.shown.reset();
+        }
+        if (kept_.size() == MostKeptPages)
+            kept_.erase(kept_.begin());
+        kept_.push_back(Page{std::move(title_), std::move(lines_), mode_, usable_, std::move(pieces_)});
+    }
+    made_ = false;
+    usable_ = false;
+    title_.clear();
+    lines_.clear();
+    pieces_.clear();
+}
+
+bool PageInk::takeBack(const QString &title, const QStringList &lines, uint8_t mode)
+{
+    const auto page = std::find_if(kept_.begin(), kept_.end(), [&](const Page &kept) {
+        return kept.mode == mode && kept.title == title && kept.lines == lines;
+    });
+    if (page == kept_.end())
+        return false;
+    made_ = true;
+    title_ = std::move(page->title);
+    lines_ = std::move(page->lines);
+    mode_ = page->mode;
+    usable_ = page->usable;
+    pieces_ = std::move(page->pieces);
+    kept_.erase(page);
+    return true;
+}
+
 void PageInk::Clear()
 {
     made_ = false;
@@ -257,4 +311,5 @@ void PageInk::Clear()
     title_.clear();
     lines_.clear();
     pieces_.clear();
+    kept_.clear();
 }

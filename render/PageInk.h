@@ -34,6 +34,9 @@ struct PageText {
 // and a later text's box wipes what reached into it. Each text keeps the
 // ink that stays on the page, its pixels only. A page where ink would fall
 // on other ink or outside the black boxes is not kept.
+//
+// The intro shows its pages in turn, over and over: the ink of the last few
+// pages made is kept in white, so that each is made once.
 class PageInk {
 public:
     // True when the ink kept is that of this page.
@@ -41,7 +44,8 @@ public:
     // Draws each text in white with the font `useFont` gives a canvas, and
     // keeps its ink for the page named by title, lines and mode; `pageBox`
     // is the page's black box, `picture` the rectangle of the picture the
-    // page is drawn on. False when the page cannot be kept.
+    // page is drawn on. False when the page cannot be kept. A page made
+    // before is taken back as it was kept.
     bool Make(const QString &title, const QStringList &lines, uint8_t mode, const std::vector<PageText> &texts,
               const std::function<void(Canvas &)> &useFont, const QRect &pageBox, const QRect &picture);
     bool Usable() const { return usable_; }
@@ -49,6 +53,7 @@ public:
     // false, only the texts whose colour changed since they were last
     // written: the canvas must then still show them as they were left.
     void Show(Canvas &canvas, const std::vector<Color> &colors, bool all);
+    // Forgets every page.
     void Clear();
 
 private:
@@ -65,12 +70,27 @@ private:
         const QImage &In(QRgb channels);
     };
 
+    struct Page {
+        QString title;
+        QStringList lines;
+        uint8_t mode = 0;
+        bool usable = false;
+        std::vector<Piece> pieces;
+    };
+    // The intro's five pages, and the hall of fame drawn once more with the
+    // last page's text when the intro starts its round again.
+    static constexpr std::size_t MostKeptPages = 6;
+
+    bool takeBack(const QString &title, const QStringList &lines, uint8_t mode);
+    void putAside();
+
     QString title_;
     QStringList lines_;
     uint8_t mode_ = 0;
     bool made_ = false;
     bool usable_ = false;
     std::vector<Piece> pieces_;
+    std::vector<Page> kept_; // the oldest first; not the page shown
 };
 
 // True when every channel of the colour is either full or empty.

@@ -105,9 +105,9 @@ TEST_F(IntroDrawing, StartUpDrawsThePageOnlyInTheFirstPaintAndThatPaintIsComplet
 }
 
 // Many steps of the 8 bits intro, over every page of the instructions
-// shipped with the game (accented capitals reach above their line) and
-// style switches, leave the page exactly as drawing it the plain way with
-// the same colours leaves it.
+// shipped with the game (accented capitals reach above their line), pages
+// shown a second time and style switches, leave the page exactly as
+// drawing it the plain way with the same colours leaves it.
 TEST_F(IntroDrawing, The8BitsPageTakesItsColoursAsDrawingItAgainWould)
 {
     QFile shipped(QStringLiteral(NAGIX_DATA_DIR "/instructions.txt"));
@@ -136,17 +136,20 @@ TEST_F(IntroDrawing, The8BitsPageTakesItsColoursAsDrawingItAgainWould)
     };
     steps(37);
     checkPage(1);
-    for (uint8_t page = 1; page <= 4; ++page) {
+    // Once round the pages and on to the first two again, taken back as
+    // they were kept.
+    for (uint8_t turn = 1; turn <= 6; ++turn) {
+        const uint8_t page = turn % 5;
         steps(100);
         ASSERT_EQ(window->game.Mode, page);
-        checkPage(page + 1);
-        checkPage(page + 11);
-        if (page == 2) {
+        checkPage(turn + 1);
+        checkPage(turn + 11);
+        if (turn == 2) {
             window->onToonsStyle();
             steps(3);
             window->on8BitsStyle();
             steps(3);
-            checkPage(page + 21);
+            checkPage(turn + 21);
         }
     }
     EXPECT_TRUE(errors.empty());

@@ -1,5 +1,6 @@
 #include "support/Fixture.h"
 #include "support/GameDriver.h"
+#include "support/PaintedRegion.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace {
-// The parts of a widget painted, as its paint events asked.
-class PaintedRegion final : public QObject {
-public:
-    QRegion painted;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
 
 // Numbers the window's paint passes (each begins with an update request to
 // the window) and notes the pass in which each watched widget was painted.

@@ -3,6 +3,7 @@
 // being drawn again, and pictures copied to the screen without waking Qt's
 // thread pool. Each cheaper way must show exactly what the plain way shows.
 #include "support/Fixture.h"
+#include "support/PaintedRegion.h"
 
 #include "model/SnakeCoding.h"
 #include "platform/Random.h"
@@ -21,17 +22,6 @@ namespace {
 const QRect ToonsPageBox(32, 224, 528, 216);
 const QRect RetroPageBox(32, 256, 528, 216);
 
-// The parts of a widget painted, as its paint events asked.
-class PaintedRegion final : public QObject {
-public:
-    QRegion painted;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
 
 // The 8 bits page as it was always drawn: the box in black, then the title
 // and each line that shows, each text on its own box in a colour drawn at
@@ -248,10 +238,7 @@ TEST_F(IntroDrawing, ADemoStepDrawsOnlyWhatMovedAndShowsTheWholeSnake)
     window->onTimer();
     QCoreApplication::processEvents();
     window->introView->removeEventFilter(&painted);
-    long long pixels = 0;
-    for (const QRect &area : painted.painted)
-        pixels += static_cast<long long>(area.width()) * area.height();
-    EXPECT_EQ(pixels, 4 * 16 * 16) << "a step along a side paints four cells";
+    EXPECT_EQ(painted.Pixels(), 4 * 16 * 16) << "a step along a side paints four cells";
     startOver();
 
     step(80); // a whole lap, four corners

@@ -5,6 +5,7 @@
 #include "app/Zoom.h"
 #include "support/Fixture.h"
 #include "support/GameDriver.h"
+#include "support/PaintedRegion.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -195,20 +196,6 @@ TEST_F(FullScreen, CellsStayCrispAndStepsRepaintThemScaled)
                                 QPoint(1919, 1079), QPoint(clientCorner.x() + 1254, 600)})
         EXPECT_EQ(screen.pixel(border) | 0xFF000000u, 0xFF000000u) << border.x() << "," << border.y();
 }
-
-namespace {
-// The parts of a widget painted, as its paint events asked.
-class PaintedRegion final : public QObject {
-public:
-    QRegion painted;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-} // namespace
 
 // A step in fullscreen sends the screen the cells it changed, scaled, and
 // not the whole playfield.

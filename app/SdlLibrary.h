@@ -27,6 +27,7 @@ struct SdlFunctions {
     decltype(&SDL_AudioStreamPut) AudioStreamPut;
     decltype(&SDL_AudioStreamFlush) AudioStreamFlush;
     decltype(&SDL_AudioStreamGet) AudioStreamGet;
+    decltype(&SDL_AudioStreamAvailable) AudioStreamAvailable;
     decltype(&SDL_FreeAudioStream) FreeAudioStream;
 
     decltype(&SDL_GameControllerEventState) GameControllerEventState;

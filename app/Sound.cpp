@@ -6,6 +6,7 @@
 #include "platform/TextFile.h"
 
 #include "app/SdlLibrary.h"
+#include "app/SoundStream.h"
 
 #include <QTimer>
 
@@ -25,11 +26,6 @@
 namespace {
 // A wave file of the longest effect at the richest format is far smaller.
 constexpr qint64 MaxWaveFileBytes = 16 * 1024 * 1024;
-
-struct StreamDeleter {
-    const SdlFunctions *sdl;
-    void operator()(SDL_AudioStream *stream) const { sdl->FreeAudioStream(stream); }
-};
 
 struct WaveDeleter {
     const SdlFunctions *sdl;
@@ -95,11 +91,11 @@ constexpr AudioFormat DeviceFormat{44100, AUDIO_S16SYS, 2};
 constexpr Uint16 DeviceBufferFrames = 512; // about 12 ms: "move" restarts every 15 ms
 // SDL's audio thread asks for the samples while the game thread goes on
 // (or sleeps): that is what lets a synchronous sound block the game
-// without blocking the sound. It reads them from the one copy of the sound
-// playing, converted for the device when it starts; between sounds it plays
-// silence. Once no sound has played for a while, the device and SDL's
-// sound layer are closed, and their threads end with them; the next sound
-// opens them again and plays from its first sample.
+// without blocking the sound. It converts them from the kept sound playing
+// as it asks for them; between sounds it plays silence. Once no sound has
+// played for a while, the device and SDL's sound layer are closed, and
+// their threads end with them; the next sound opens them again and plays
+// from its first sample.
 class SdlSound final : public SoundOutput {
 public:
     SdlSound()
@@ -183,7 +179,7 @@ private:
             sdl_->CloseAudioDevice(device_); // waits for the audio thread to end
         device_ = 0;
         running_ = false;
-        playing_ = {};
+        playing_.reset();
         sounding_ = false;
         if (initialised_)
             sdl_->QuitSubSystem(SDL_INIT_AUDIO);
@@ -221,29 +217,27 @@ private:
     // the sound still playing; nullptr only stops that one.
     void start(const WaveSound *sound)
     {
-        std::vector<uint8_t> samples;
+        std::unique_ptr<SoundStream> next;
         if (sound) {
             try {
-                samples = ConvertForDevice(*sound, {spec_.freq, spec_.format, spec_.channels});
+                next = std::make_unique<SoundStream>(*sound, AudioFormat{spec_.freq, spec_.format, spec_.channels});
             } catch (const PlatformError &) {
             }
         }
         sdl_->LockAudioDevice(device_);
-        std::swap(playing_, samples);
-        played_ = 0;
-        sounding_ = !playing_.empty();
+        std::swap(playing_, next);
+        sounding_ = playing_ && !playing_->Ended();
         sdl_->UnlockAudioDevice(device_);
-    } // the samples of the sound cut are freed here, off the audio thread
+    } // the stream of the sound cut is freed here, off the audio thread
 
     // On the audio thread, with the device locked: the next `length` bytes
-    // for the device, silence once the sound has ended.
+    // for the device, converted as they are asked for; silence once the
+    // sound has ended.
     void fill(Uint8 *out, int length)
     {
-        const std::size_t taken = std::min<std::size_t>(length, playing_.size() - played_);
-        std::copy_n(playing_.data() + played_, taken, out);
+        const int taken = playing_ ? playing_->Read(out, length) : 0;
         std::fill(out + taken, out + length, spec_.silence);
-        played_ += taken;
-        if (played_ == playing_.size())
+        if (playing_ && playing_->Ended())
             sounding_ = false;
     }
 
@@ -275,10 +269,10 @@ private:
     std::map<std::string, std::optional<WaveSound>> cache_;
 
     // Shared with the audio thread, under the device's lock; `sounding_`
-    // is also read without it by the game thread.
-    std::vector<uint8_t> playing_; // in the device's format
-    std::size_t played_ = 0;       // bytes of `playing_` handed to the device
-    std::atomic<bool> sounding_ = false;
+    // is also read without it by the game thread. The stream reads its
+    // sound from `cache_`, whose entries stay where they are.
+    std::unique_ptr<SoundStream> playing_;
+    std::atomic<bool> sounding_ = false; // `playing_` has bytes not yet handed to the device
 };
 
 SoundOutput *installed = nullptr;
@@ -363,32 +357,16 @@ WaveSound LoadWave(const QString &path, const AudioFormat &device)
 
 std::vector<uint8_t> ConvertForDevice(const WaveSound &sound, const AudioFormat &device)
 {
-    const SdlFunctions *sdl = Sdl();
-    if (!sdl)
+    if (!Sdl())
         return {};
-    // SDL's stream converts piece by piece, where a whole conversion at once
-    // would work in a buffer sixteen times the sound (0.74 MB for "power").
-    // Fed in pieces smaller than its own staging buffer it gives the same
-    // samples, to the byte, as the whole conversion.
-    constexpr std::size_t PieceBytes = 512;
-    const std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
-        sdl->NewAudioStream(sound.format.format, static_cast<Uint8>(sound.format.channels), sound.format.frequency,
-                            device.format, static_cast<Uint8>(device.channels), device.frequency),
-        StreamDeleter{sdl});
-    if (!stream)
-        throw PlatformError(std::string("SDL ne peut pas convertir ce son (") + sdl->GetError() + ").");
-    const double ratio = static_cast<double>(device.frequency) * device.FrameBytes()
-                         / (static_cast<double>(sound.format.frequency) * sound.format.FrameBytes());
+    SoundStream stream(sound, device);
     std::vector<uint8_t> out;
-    out.reserve(static_cast<std::size_t>(static_cast<double>(sound.samples.size()) * ratio) + 64);
     std::array<uint8_t, 4096> piece{};
-    for (std::size_t at = 0; at < sound.samples.size(); at += PieceBytes) {
-        const std::size_t bytes = std::min(PieceBytes, sound.samples.size() - at);
-        sdl->AudioStreamPut(stream.get(), sound.samples.data() + at, static_cast<int>(bytes));
-        if (at + bytes == sound.samples.size())
-            sdl->AudioStreamFlush(stream.get());
-        for (int got; (got = sdl->AudioStreamGet(stream.get(), piece.data(), static_cast<int>(piece.size()))) > 0;)
-            out.insert(out.end(), piece.begin(), piece.begin() + got);
+    while (!stream.Ended()) {
+        const int got = stream.Read(piece.data(), static_cast<int>(piece.size()));
+        if (got == 0)
+            break;
+        out.insert(out.end(), piece.begin(), piece.begin() + got);
     }
     return out;
 }

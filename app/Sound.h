@@ -30,7 +30,8 @@ struct AudioFormat {
 
 // A wave file's sound, kept as small as it plays the same: in the device's
 // sample format but at the file's own frequency and channels. It is
-// converted to the device's frequency and channels when it starts to play.
+// converted to the device's frequency and channels as it plays, a device
+// buffer at a time (app/SoundStream.h).
 struct WaveSound {
     AudioFormat format;
     std::vector<uint8_t> samples;
@@ -41,8 +42,9 @@ struct WaveSound {
 // MaxEffectMilliseconds or would take more than MaxEffectBytes converted
 // for the device, and PlatformError when it cannot be read or decoded.
 WaveSound LoadWave(const QString &path, const AudioFormat &device);
-// The samples of `sound` converted for `device`, as they play: none
-// without SDL. Raises PlatformError when SDL cannot convert them.
+// The samples of `sound` converted for `device`, as they play, read from
+// the same stream as the device reads them: none without SDL. Raises
+// PlatformError when SDL cannot convert them.
 std::vector<uint8_t> ConvertForDevice(const WaveSound &sound, const AudioFormat &device);
 
 // The sound device is opened at a sound and closed again once no sound has

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/Sound.h"
+#include "app/SoundStream.h"
 #include "app/Application.h"
 #include "platform/Errors.h"
 
@@ -63,15 +64,20 @@ qsizetype leadingSilence(const QByteArray &raw)
     return std::find_if(raw.begin(), raw.end(), [](char byte) { return byte != 0; }) - raw.begin();
 }
 
-// What SDL's recording driver wrote, without the silence the device plays
-// while it waits for a sound and after it.
-QByteArray recorded(const QByteArray &path)
+// `raw` without the silence before its first note and after its last.
+QByteArray withoutSilenceAround(QByteArray raw)
 {
-    QByteArray raw = recordedRaw(path);
     raw.remove(0, leadingSilence(raw));
     while (raw.endsWith('\0'))
         raw.chop(1);
     return raw;
+}
+
+// What SDL's recording driver wrote, without the silence the device plays
+// while it waits for a sound and after it.
+QByteArray recorded(const QByteArray &path)
+{
+    return withoutSilenceAround(recordedRaw(path));
 }
 
 // Records what is played into a file of SDL's recording driver.
@@ -112,6 +118,11 @@ TEST(SoundEffects, SyncPlaysTheWholeSoundBeforeReturning)
     const QByteArray raw = recorded(recording);
     EXPECT_NEAR(raw.size() / DeviceBytesPerMillisecond, 180, 15);
     EXPECT_GT(peakOf(raw), 8000) << "the recording holds the sound, not silence";
+    const AudioFormat device;
+    const std::vector<uint8_t> converted = ConvertForDevice(LoadWave(shipped("eat.wav"), device), device);
+    const QByteArray expected = withoutSilenceAround(
+        QByteArray(reinterpret_cast<const char *>(converted.data()), static_cast<qsizetype>(converted.size())));
+    EXPECT_TRUE(raw == expected) << "the audio callback's reads are the sound converted, to the byte";
 }
 
 // A game at rest runs nothing of the sound library: the device and SDL's
@@ -304,9 +315,71 @@ std::vector<uint8_t> convertedWhole(const QString &path, const AudioFormat &devi
 }
 } // namespace
 
-// Kept small and converted as it starts, every effect still reaches the
-// device as the same samples, to the byte, as the whole file converted at
-// once: nothing heard changes, not its last note either.
+namespace {
+// The sound read from the stream the audio callback reads, `asked` bytes
+// at a time as a device asks for it. Every read but the last is served
+// whole: a short one would be a gap of silence in the middle of the sound.
+std::vector<uint8_t> readAsAsked(const WaveSound &sound, const AudioFormat &device, int asked)
+{
+    SoundStream stream(sound, device);
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> piece(static_cast<std::size_t>(asked));
+    while (!stream.Ended()) {
+        const int got = stream.Read(piece.data(), asked);
+        EXPECT_TRUE(got == asked || stream.Ended()) << got << " bytes of " << asked << " after " << out.size();
+        if (got <= 0)
+            break;
+        out.insert(out.end(), piece.begin(), piece.begin() + got);
+    }
+    return out;
+}
+
+// A wave file of 16-bit samples at 22050 Hz with `channels` channels, each
+// its own saw tooth, lasting 200 ms.
+QString waveOfChannels(const QTemporaryDir &dir, int channels)
+{
+    constexpr int Rate = 22050;
+    const int frames = Rate / 5;
+    QByteArray samples;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int channel = 0; channel < channels; ++channel) {
+            const auto value = static_cast<int16_t>((frame * 97 * (channel + 1)) % 20000 - 10000);
+            samples.append(static_cast<char>(value & 0xFF)).append(static_cast<char>((value >> 8) & 0xFF));
+        }
+    }
+    QByteArray bytes;
+    const auto add32 = [&bytes](quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const auto add16 = [&bytes](quint16 value) {
+        bytes.append(static_cast<char>(value & 0xFF)).append(static_cast<char>(value >> 8));
+    };
+    bytes.append("RIFF");
+    add32(static_cast<quint32>(36 + samples.size()));
+    bytes.append("WAVEfmt ");
+    add32(16);
+    add16(1); // integer samples
+    add16(static_cast<quint16>(channels));
+    add32(Rate);
+    add32(static_cast<quint32>(Rate * channels * 2));
+    add16(static_cast<quint16>(channels * 2));
+    add16(16);
+    bytes.append("data");
+    add32(static_cast<quint32>(samples.size()));
+    bytes.append(samples);
+    const QString path = dir.filePath(QStringLiteral("channels-%1.wav").arg(channels));
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    return path;
+}
+} // namespace
+
+// Kept small and converted as the device asks for it, every effect still
+// reaches the device as the same samples, to the byte, as the whole file
+// converted at once, whatever the size of the device's requests: nothing
+// heard changes, not its last note either.
 TEST(SoundEffects, EachEffectReachesTheDeviceAsTheWholeFileConverted)
 {
     const AudioFormat device;
@@ -314,7 +387,34 @@ TEST(SoundEffects, EachEffectReachesTheDeviceAsTheWholeFileConverted)
         SCOPED_TRACE(name);
         const std::vector<uint8_t> whole = convertedWhole(shipped(name), device);
         ASSERT_FALSE(whole.empty());
-        const std::vector<uint8_t> played = ConvertForDevice(LoadWave(shipped(name), device), device);
+        const WaveSound kept = LoadWave(shipped(name), device);
+        const std::vector<uint8_t> played = ConvertForDevice(kept, device);
+        EXPECT_EQ(played.size(), whole.size());
+        EXPECT_TRUE(played == whole);
+        // As the device asks (512 frames), in lengths that split a frame,
+        // and all at once.
+        for (const int asked : {2048, 4094, 3, static_cast<int>(whole.size()) + 4094}) {
+            SCOPED_TRACE(asked);
+            const std::vector<uint8_t> read = readAsAsked(kept, device, asked);
+            EXPECT_EQ(read.size(), whole.size());
+            EXPECT_TRUE(read == whole);
+        }
+    }
+}
+
+// SDL's stream takes whole frames only: a sound of three or six channels
+// (six bytes, twelve bytes a frame) is fed in whole frames and plays whole
+// too, not as silence.
+TEST(SoundEffects, ASoundOfAnyChannelCountReachesTheDeviceWhole)
+{
+    QTemporaryDir dir;
+    const AudioFormat device;
+    for (const int channels : {1, 3, 6}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        const QString path = waveOfChannels(dir, channels);
+        const std::vector<uint8_t> whole = convertedWhole(path, device);
+        ASSERT_NEAR(whole.size() / DeviceBytesPerMillisecond, 200, 5);
+        const std::vector<uint8_t> played = ConvertForDevice(LoadWave(path, device), device);
         EXPECT_EQ(played.size(), whole.size());
         EXPECT_TRUE(played == whole);
     }

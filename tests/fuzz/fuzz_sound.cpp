@@ -1,5 +1,5 @@
-// Sounds: any bytes as a ".wav" file, decoded and converted for the usual
-// device and for a rich one.
+// Sounds: any bytes as a ".wav" file, decoded for the usual device and for
+// a rich one, and played through the stream the usual one reads.
 #include "app/Sound.h"
 #include "platform/Errors.h"
 
@@ -15,11 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
     }
-    for (const AudioFormat &device : {AudioFormat{}, AudioFormat{48000, 0x8120, 6}}) {
-        try {
-            LoadWave(path, device);
-        } catch (const PlatformError &) {
-        }
+    try {
+        const AudioFormat usual;
+        ConvertForDevice(LoadWave(path, usual), usual);
+    } catch (const PlatformError &) {
+    }
+    // Only loaded: ten seconds converted for it would slow every run.
+    try {
+        LoadWave(path, AudioFormat{48000, 0x8120, 6});
+    } catch (const PlatformError &) {
     }
     return 0;
 }

@@ -40,6 +40,12 @@ const SdlFunctions &sdl()
     return *Sdl();
 }
 
+std::function<bool()> &padDevicesForTests()
+{
+    static std::function<bool()> answer;
+    return answer;
+}
+
 struct ControllerCloser {
     void operator()(SDL_GameController *controller) const { sdl().GameControllerClose(controller); }
 };
@@ -75,6 +81,7 @@ struct Gamepads::Pad {
 
 Gamepads::Gamepads(Handler handler) : clock(MonotonicMilliseconds), handler_(std::move(handler))
 {
+    mayHavePad_ = padDevicesForTests() ? padDevicesForTests() : [this] { return devices_.MayHavePad(); };
     poll_.setInterval(PollInterval);
     hotPlug_.setInterval(HotPlugInterval);
     hotPlug_.setTimerType(Qt::VeryCoarseTimer);
@@ -91,37 +98,47 @@ Gamepads::~Gamepads()
 
 bool Gamepads::Start()
 {
-    if (started_)
-        return available_;
     started_ = true;
+    Poll();
+    return !givenUp_;
+}
+
+void Gamepads::Poll()
+{
+    if (!started_ || givenUp_)
+        return;
+    if (!available_ && mayHavePad_() && !openLayer()) {
+        givenUp_ = true; // the keyboard alone, silently
+        hotPlug_.stop();
+        return;
+    }
+    if (available_) {
+        sdl().GameControllerUpdate(); // reads the pads and notices pads plugged in or out
+        dropUnplugged();
+        openNewPads();
+        for (const auto &pad : pads_)
+            readPresses(*pad);
+    }
+    scheduleReadings();
+}
+
+bool Gamepads::openLayer()
+{
     if (!Sdl())
-        return false; // SDL is not installed: the keyboard alone, silently
+        return false; // SDL is not installed
     // The game keeps its own signal handling (Ctrl+C ends it as usual).
     sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // SDL sees none of Qt's windows, so it cannot tell whether the game is
     // in front; the window decides that for each press.
     sdl().SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        return false; // no joystick support: the keyboard alone, silently
+        return false; // no joystick support
     available_ = true;
     // The pads' states are read, not their events, so none piles up in
     // SDL's queue, which nothing else empties.
     sdl().GameControllerEventState(SDL_IGNORE);
     sdl().JoystickEventState(SDL_IGNORE);
-    Poll();
     return true;
-}
-
-void Gamepads::Poll()
-{
-    if (!available_)
-        return;
-    sdl().GameControllerUpdate(); // reads the pads and notices pads plugged in or out
-    dropUnplugged();
-    openNewPads();
-    for (const auto &pad : pads_)
-        readPresses(*pad);
-    scheduleReadings();
 }
 
 void Gamepads::dropUnplugged()
@@ -184,4 +201,9 @@ void Gamepads::scheduleReadings()
         if (!poll_.isActive())
             poll_.start();
     }
+}
+
+void SetPadDevicesForTests(std::function<bool()> mayHavePad)
+{
+    padDevicesForTests() = std::move(mayHavePad);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PadDevices.h"
+
 #include <QTimer>
 
 #include <cstdint>
@@ -38,8 +40,10 @@ private:
 // the game; one plugged in is noticed at the next reading, one unplugged is
 // dropped with what it held. The pads are read on the game's own thread
 // from Qt's event loop: often while at least one is connected, and once a
-// second otherwise, only to notice a pad plugged in. Where SDL finds no
-// joystick support, nothing is read and nothing is said.
+// second otherwise, only to notice a pad plugged in. SDL's layer is opened
+// at the first look that finds a pad device on the system, and stays open;
+// until then the look is a glance at the device folders (PadDevices).
+// Where SDL finds no joystick support, nothing is read and nothing is said.
 //
 // A press is handed to the handler through Qt's event queue, as a key
 // press would come: the handler may start a countdown that pumps events,
@@ -57,13 +61,15 @@ public:
     Gamepads(const Gamepads &) = delete;
     Gamepads &operator=(const Gamepads &) = delete;
 
-    // Loads SDL, opens its game-controller layer and reads the pads already
-    // connected; false where there is no SDL or no joystick support. Once
-    // is enough: the window calls it after its first paint.
+    // Starts watching for pads, and reads those already connected: SDL is
+    // loaded and its layer opened only if the system shows a pad device.
+    // False once SDL turned out missing or without joystick support. The
+    // window calls it after its first paint.
     bool Start();
     // Reads every pad: pads plugged in or out, then presses.
     void Poll();
 
+    bool LayerOpen() const { return available_; }
     int Count() const { return static_cast<int>(pads_.size()); }
     bool ReadingOften() const { return poll_.isActive(); }
     bool WatchingForPads() const { return hotPlug_.isActive(); }
@@ -73,6 +79,7 @@ public:
 
 private:
     struct Pad;
+    bool openLayer();
     void dropUnplugged();
     void openNewPads();
     void readPresses(Pad &pad);
@@ -81,8 +88,15 @@ private:
 
     Handler handler_;
     bool started_ = false;
-    bool available_ = false;
+    bool available_ = false; // SDL's layer is open
+    bool givenUp_ = false;   // SDL is missing or has no joystick support
     std::vector<std::unique_ptr<Pad>> pads_;
     QTimer poll_;
     QTimer hotPlug_;
+    PadDevices devices_;
+    std::function<bool()> mayHavePad_; // the devices' answer, or the tests'
 };
+
+// Answers for the system's device folders in every Gamepads made from now
+// on (whether a pad device is there); empty: the folders answer again.
+void SetPadDevicesForTests(std::function<bool()> mayHavePad);

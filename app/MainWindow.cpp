@@ -3,6 +3,7 @@
 #include "app/Accessible.h"
 #include "app/Application.h"
 #include "app/AskName.h"
+#include "app/GameIcon.h"
 #include "app/Sound.h"
 #include "platform/AppDir.h"
 #include "platform/Bitmap.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -63,17 +63,6 @@ bool AnswerMessageBox(bool confirm)
     if (ok)
         ok->click();
     return true;
-}
-
-// The window goes without its icon when the picture cannot be read.
-QIcon gameIcon()
-{
-    QPixmap picture;
-    try {
-        picture.loadFromData(ReadDataFile(AppDirFile(QStringLiteral("nagix.png")), MaxPictureFileBytes), "PNG");
-    } catch (const PlatformError &) {
-    }
-    return QIcon(picture);
 }
 
 const QFont &panelFont()
@@ -452,7 +441,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                setWindowIcon(gameIcon());
+                setWindowIcon(GameIcon());
                 gamepads.Start();
                 // The window manager's frame is known now: the window fits
                 // the screen's free area with it, title bar included.

@@ -86,6 +86,8 @@ protected:
         WindowGameTest::SetUp();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        // The virtual pads are no device of the system's.
+        SetPadDevicesForTests([this] { return padDevice; });
         SetProgramInFront(true);
     }
 
@@ -100,13 +102,15 @@ protected:
     {
         pads.clear();
         WindowGameTest::TearDown();
+        SetPadDevicesForTests({});
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     MainWindow &Open(const QStringList &field = StartRow({{10, 'S'}, {30, 'P'}}), int players = 1)
     {
         MainWindow &f = WindowGameTest::Open(field, players);
-        EXPECT_TRUE(f.gamepads.Start()) << "SDL's controller layer opens";
+        EXPECT_TRUE(f.gamepads.Start());
+        EXPECT_TRUE(f.gamepads.LayerOpen()) << "SDL's controller layer opens";
         return f;
     }
 
@@ -133,6 +137,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<VirtualPad>> pads;
+    bool padDevice = true; // what the system's device folders would say
 };
 
 template <class Case>
@@ -740,11 +745,14 @@ TEST_F(GamepadTest, ThePadsTimerReadsThemInsideTheCountdownAPressStarted)
 
 // ---- No pad, no cost ----
 
-// Reading the pads starts no thread beside the game's, and with no pad
-// connected the game looks for one now and then and says nothing.
-TEST_F(GamepadTest, NoThreadAndNothingPrintedWithoutAPad)
+// With no pad device on the system, the game looks for one now and then
+// without opening SDL's controller layer, starts no thread and says
+// nothing; the first look after a pad device appears opens the layer, and
+// the pad plays at once.
+TEST_F(GamepadTest, NoLayerNoThreadAndNothingPrintedWithoutAPad)
 {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); // the game opens the layer itself
+    padDevice = false;
     MainWindow &f = WindowGameTest::Open(StartRow({{10, 'S'}, {30, 'P'}}));
     const auto threads = [] {
         return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -768,13 +776,18 @@ TEST_F(GamepadTest, NoThreadAndNothingPrintedWithoutAPad)
     ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
     EXPECT_TRUE(started);
     EXPECT_EQ(errors.readAll(), QByteArray()) << "nothing printed";
+    EXPECT_FALSE(f.gamepads.LayerOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "SDL's controller layer stays shut";
     EXPECT_EQ(f.gamepads.Count(), 0);
     EXPECT_FALSE(f.gamepads.ReadingOften());
     EXPECT_TRUE(f.gamepads.WatchingForPads());
 
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
     VirtualPad &pad = PlugIn();
-    Read();
+    padDevice = true;
+    Read(); // the once-a-second look
+    EXPECT_TRUE(f.gamepads.LayerOpen());
+    EXPECT_EQ(f.gamepads.Count(), 1);
     Tap(pad, SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(f.game.Mode, ModePlay);
     EXPECT_EQ(threads(), threadsBefore) << "no thread of SDL's or ours reads the pads";

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Keyboard.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -132,6 +134,14 @@ int &GiveLargeBlocksBackWhenFreed(int &argc)
     return argc;
 }
 } // namespace
+
+int EndOfProgram(int status)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return status;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 QString ApplicationTitle() { return title(); }
 

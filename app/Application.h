@@ -27,6 +27,13 @@ private:
     bool inFront_ = false;
 };
 
+// What main returns once the window is gone and the event loop has ended
+// with `status`. Under Wayland the program ends right here: Qt 6.4 can
+// hang for good while it closes its Wayland connection (its reading thread
+// waits for a read that never comes), and the game has nothing left to
+// close or save by then.
+int EndOfProgram(int status);
+
 QString ApplicationTitle();
 void SetApplicationTitle(const QString &title);
 

@@ -12,10 +12,14 @@ int main(int argc, char **argv)
 
     Application application(argc, argv);
     SetApplicationTitle(QStringLiteral("Nagix"));
-    MainWindow window;
-    if (reply.fullScreen)
-        window.enterFullScreen();
-    else
-        window.show();
-    return application.exec();
+    int status = 0;
+    {
+        MainWindow window;
+        if (reply.fullScreen)
+            window.enterFullScreen();
+        else
+            window.show();
+        status = application.exec();
+    } // the window closes, saving what it holds
+    return EndOfProgram(status);
 }

@@ -7,6 +7,7 @@
 #include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
@@ -293,14 +294,8 @@ QRegion PaintBox::runPaintHandler()
 {
     handlerDue_ = false;
     if (OnPaint) {
-        updatesHeld_ = true;
-        try {
-            OnPaint();
-        } catch (...) {
-            updatesHeld_ = false;
-            throw;
-        }
-        updatesHeld_ = false;
+        const QScopedValueRollback held(updatesHeld_, true);
+        OnPaint();
     }
     return takeChanges();
 }

@@ -139,6 +139,7 @@ private:
 
     bool copyStraight(QPainter &painter, const QRegion &area);
     void paintScaled(QPainter &painter, const QRegion &area);
+    void applyOpaque();
 
     QRect bounds_; // in the game's pixels, as the canvas
     Zoom zoom_;
@@ -146,8 +147,6 @@ private:
     mutable Canvas canvas_; // its version goes up when the picture is made
     Bitmap *shown_ = nullptr;
     bool handlerDue_ = true;
-    void applyOpaque();
-
     bool opaque_ = false;
     bool updatesHeld_ = false; // drawing in the handler or together: one paint shows it all
 };

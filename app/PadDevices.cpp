@@ -1,6 +1,8 @@
 #include "app/PadDevices.h"
 
+#include "platform/Errors.h"
 #include "platform/FileDescriptor.h"
+#include "platform/TextFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +17,7 @@
 namespace {
 constexpr std::string_view JoystickMark = "E:ID_INPUT_JOYSTICK=1";
 // A device's entry in udev's database is a few hundred bytes.
-constexpr std::size_t MaxEntryBytes = 64 * 1024;
+constexpr qint64 MaxEntryBytes = 64 * 1024;
 // A folder changed within this many seconds may change again under the
 // same time stamp: its answer is not kept.
 constexpr time_t SettleSeconds = 2;
@@ -59,21 +61,15 @@ bool numbered(std::string_view name, std::string_view prefix)
 // Whether the file at `path` has a line that is exactly `line`.
 bool hasLine(const std::string &path, std::string_view line)
 {
-    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (file.get() < 0)
-        return false;
-    std::string text(MaxEntryBytes, '\0');
-    std::size_t length = 0;
-    for (ssize_t got; length < text.size() && (got = ::read(file.get(), text.data() + length, text.size() - length)) > 0;)
-        length += static_cast<std::size_t>(got);
-    text.resize(length);
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        if (std::string_view(text).substr(at, end - at) == line)
-            return true;
-        at = end + 1;
+    QByteArray text;
+    try {
+        text = ReadDataFile(QString::fromStdString(path), MaxEntryBytes);
+    } catch (const PlatformError &) {
+        return false; // gone meanwhile, or not a plain file
     }
-    return false;
+    const QList<QByteArray> lines = text.split('\n');
+    return std::any_of(lines.begin(), lines.end(),
+                       [line](const QByteArray &each) { return std::string_view(each.constData(), each.size()) == line; });
 }
 } // namespace
 

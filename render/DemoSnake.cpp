@@ -34,7 +34,7 @@ void Drawing::InitDemoSnake(uint8_t playerCount)
 
 void Drawing::DemoTick(Canvas &intro, uint8_t mode)
 {
-    const bool shown = demoSnakeShownOn(intro);
+    const bool shown = demoDrawn_.StillOn(intro);
     if (Style == Style8Bits)
         DrawPageText(intro, mode);
     // Anticlockwise round the rectangle, turning at its corners.
@@ -66,12 +66,7 @@ void Drawing::MoveDemoSnake(Canvas &intro)
 
 void Drawing::DrawDemoSnake(Canvas &intro)
 {
-    drawDemoSnake(intro, demoSnakeShownOn(intro));
-}
-
-bool Drawing::demoSnakeShownOn(const Canvas &intro) const
-{
-    return &intro == demoCanvas_ && intro.Version() == demoVersion_;
+    drawDemoSnake(intro, demoDrawn_.StillOn(intro));
 }
 
 // With the snake `shown` as last drawn (the cell its tail left cleared
@@ -90,15 +85,14 @@ void Drawing::drawDemoSnake(Canvas &intro, bool shown)
         cells.push_back(cell);
     }
     demoShown_ = std::move(cells);
-    demoCanvas_ = &intro;
-    demoVersion_ = intro.Version();
+    demoDrawn_.Now(intro);
 }
 
 void Drawing::DrawDemoCell(Canvas &intro, int32_t X, int32_t Y, CellCode Code)
 {
     Canvas &canvas = intro;
     // The snake's rows lie above the page: the page stays as it was drawn.
-    const bool pageWasIntact = pageIntact(canvas);
+    const bool pageWasIntact = pageDrawn_.StillOn(canvas);
     const QRect dest(CellSize * X, CellSize * Y, CellSize, CellSize);
     const bool toons = Style == StyleToons;
     if (toons) {
@@ -115,5 +109,5 @@ void Drawing::DrawDemoCell(Canvas &intro, int32_t X, int32_t Y, CellCode Code)
                             QRect(Code <= 3 ? RetroHeadX : RetroBodyX, RetroIntroRow, CellSize, CellSize));
     }
     if (pageWasIntact)
-        pageVersion_ = canvas.Version();
+        pageDrawn_.Now(canvas);
 }

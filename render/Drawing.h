@@ -75,7 +75,6 @@ private:
     std::vector<Color> pageColors(int texts) const;
     void drawPageSlowly(Canvas &intro, uint8_t mode, const std::vector<Color> &colors);
     void draw8BitsPage(Canvas &intro, uint8_t mode, const std::vector<Color> &colors);
-    bool pageIntact(const Canvas &intro) const;
 
     // A cell of the demo snake as drawn: where, and which picture.
     struct DemoCell {
@@ -84,23 +83,32 @@ private:
         CellCode code = CellEmpty;
         bool operator==(const DemoCell &) const = default;
     };
-    bool demoSnakeShownOn(const Canvas &intro) const;
     void drawDemoSnake(Canvas &intro, bool shown);
 
     QRect countdownBox_;
     DrawnCells drawnCells_; // what PlayBitmap's cells show
     std::vector<IntroCell> introCells_;
     PageInk pageInk_; // the 8 bits page's text, kept to take new colours
-    // The canvas the page was last drawn on, and its version then: equal
-    // while nothing but the demo snake, which never reaches the page, has
-    // drawn there since.
-    const Canvas *pageCanvas_ = nullptr;
-    uint64_t pageVersion_ = 0;
-    // The demo snake's cells as last drawn, on that canvas at that version:
-    // while nothing else has drawn there, a step draws only what moved.
+    // A canvas as a drawing left it: the drawing still shows while it is
+    // the same canvas and nothing has been drawn there since.
+    struct DrawnOn {
+        const Canvas *canvas = nullptr;
+        uint64_t version = 0;
+
+        bool StillOn(const Canvas &other) const { return &other == canvas && other.Version() == version; }
+        void Now(const Canvas &on)
+        {
+            canvas = &on;
+            version = on.Version();
+        }
+    };
+    // Where the page was last drawn: still there while nothing but the demo
+    // snake, which never reaches the page, has drawn there since.
+    DrawnOn pageDrawn_;
+    // The demo snake's cells as last drawn, and where: while nothing else
+    // has drawn there, a step draws only what moved.
     std::vector<DemoCell> demoShown_;
-    const Canvas *demoCanvas_ = nullptr;
-    uint64_t demoVersion_ = 0;
+    DrawnOn demoDrawn_;
 };
 
 // The part of an intro page line that can show when it starts at `left` in

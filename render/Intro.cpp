@@ -174,17 +174,12 @@ void Drawing::DrawPageText(Canvas &intro, uint8_t mode, bool shown)
         draw8BitsPage(intro, mode, colors);
 }
 
-bool Drawing::pageIntact(const Canvas &intro) const
-{
-    return &intro == pageCanvas_ && intro.Version() == pageVersion_;
-}
-
 void Drawing::draw8BitsPage(Canvas &intro, uint8_t mode, const std::vector<Color> &colors)
 {
     const bool allFull = std::all_of(colors.begin(), colors.end(), HasFullChannels);
-    if (allFull && pageIntact(intro) && pageInk_.IsFor(PageTitle, PageLines, mode) && pageInk_.Usable()) {
+    if (allFull && pageDrawn_.StillOn(intro) && pageInk_.IsFor(PageTitle, PageLines, mode) && pageInk_.Usable()) {
         pageInk_.Show(intro, colors, false);
-        pageVersion_ = intro.Version();
+        pageDrawn_.Now(intro);
         return;
     }
     usePageFont(intro);
@@ -204,8 +199,7 @@ void Drawing::draw8BitsPage(Canvas &intro, uint8_t mode, const std::vector<Color
             intro.FillRect(text.box);
     }
     pageInk_.Show(intro, colors, true);
-    pageCanvas_ = &intro;
-    pageVersion_ = intro.Version();
+    pageDrawn_.Now(intro);
 }
 
 void Drawing::drawPageSlowly(Canvas &intro, uint8_t mode, const std::vector<Color> &colors)
@@ -221,7 +215,7 @@ void Drawing::drawPageSlowly(Canvas &intro, uint8_t mode, const std::vector<Colo
         if (i > 0 || !texts[i].text.isEmpty())
             canvas.TextOut(texts[i].at.x(), texts[i].at.y(), texts[i].text);
     }
-    pageCanvas_ = nullptr;
+    pageDrawn_ = {};
 }
 
 QString VisiblePart(const QString &line, int left, int charWidth)

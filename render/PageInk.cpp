@@ -128,7 +128,7 @@ bool HasFullChannels(Color color)
 
 bool PageInk::IsFor(const QString &title, const QStringList &lines, uint8_t mode) const
 {
-    return made_ && mode == mode_ && title == title_ && lines == lines_;
+    return page_ && page_->Is(title, lines, mode);
 }
 
 bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode, const std::vector<PageText> &texts,
@@ -136,11 +136,9 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
 {
     putAside();
     if (takeBack(title, lines, mode))
-        return usable_;
-    made_ = true;
-    title_ = title;
-    lines_ = lines;
-    mode_ = mode;
+        return page_->usable;
+    page_ = Page{title, lines, mode, false, {}};
+    std::vector<Piece> &pieces = page_->pieces;
     if (texts.size() > PageOwners::MostTexts)
         return false;
 
@@ -170,7 +168,7 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
                     continue;
                 const bool onTheEdge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
                 if (onTheEdge || !owners.Ink(origin.x() + x, origin.y() + y, static_cast<int>(i))) {
-                    pieces_.clear();
+                    pieces.clear();
                     return false;
                 }
             }
@@ -209,16 +207,19 @@ bool PageInk::Make(const QString &title, const QStringList &lines, uint8_t mode,
                 piece.spans = spansOf(owners, QRect(piece.at, ink.size()), static_cast<int>(i));
             }
         }
-        pieces_.push_back(std::move(piece));
+        pieces.push_back(std::move(piece));
     }
-    usable_ = true;
+    page_->usable = true;
     return true;
 }
 
 void PageInk::Show(Canvas &canvas, const std::vector<Color> &colors, bool all)
 {
-    for (std::size_t i = 0; i < pieces_.size() && i < colors.size(); ++i) {
-        Piece &piece = pieces_[i];
+    if (!page_)
+        return;
+    std::vector<Piece> &pieces = page_->pieces;
+    for (std::size_t i = 0; i < pieces.size() && i < colors.size(); ++i) {
+        Piece &piece = pieces[i];
         if (piece.white.isNull() || (!all && piece.shown == colors[i]))
             continue;
         canvas.CopySpans(piece.at, piece.In(channelsOf(colors[i])), piece.spans);
@@ -271,45 +272,31 @@ const QImage &PageInk::Piece::In(QRgb channels)
 // The page shown goes among those kept, in white only.
 void PageInk::putAside()
 {
-    if (made_) {
-        for (Piece &piece : pieces_) {
-            piece.tinted.clear();
-            piece.shown.reset();
-        }
-        if (kept_.size() == MostKeptPages)
-            kept_.erase(kept_.begin());
-        kept_.push_back(Page{std::move(title_), std::move(lines_), mode_, usable_, std::move(pieces_)});
+    if (!page_)
+        return;
+    for (Piece &piece : page_->pieces) {
+        piece.tinted.clear();
+        piece.shown.reset();
     }
-    made_ = false;
-    usable_ = false;
-    title_.clear();
-    lines_.clear();
-    pieces_.clear();
+    if (kept_.size() == MostKeptPages)
+        kept_.erase(kept_.begin());
+    kept_.push_back(std::move(*page_));
+    page_.reset();
 }
 
 bool PageInk::takeBack(const QString &title, const QStringList &lines, uint8_t mode)
 {
-    const auto page = std::find_if(kept_.begin(), kept_.end(), [&](const Page &kept) {
-        return kept.mode == mode && kept.title == title && kept.lines == lines;
-    });
+    const auto page = std::find_if(kept_.begin(), kept_.end(),
+                                   [&](const Page &kept) { return kept.Is(title, lines, mode); });
     if (page == kept_.end())
         return false;
-    made_ = true;
-    title_ = std::move(page->title);
-    lines_ = std::move(page->lines);
-    mode_ = page->mode;
-    usable_ = page->usable;
-    pieces_ = std::move(page->pieces);
+    page_ = std::move(*page);
     kept_.erase(page);
     return true;
 }
 
 void PageInk::Clear()
 {
-    made_ = false;
-    usable_ = false;
-    title_.clear();
-    lines_.clear();
-    pieces_.clear();
+    page_.reset();
     kept_.clear();
 }

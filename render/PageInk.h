@@ -48,7 +48,7 @@ public:
     // before is taken back as it was kept.
     bool Make(const QString &title, const QStringList &lines, uint8_t mode, const std::vector<PageText> &texts,
               const std::function<void(Canvas &)> &useFont, const QRect &pageBox, const QRect &picture);
-    bool Usable() const { return usable_; }
+    bool Usable() const { return page_ && page_->usable; }
     // Writes the ink of text i in colors[i] over the black boxes. With `all`
     // false, only the texts whose colour changed since they were last
     // written: the canvas must then still show them as they were left.
@@ -76,6 +76,11 @@ private:
         uint8_t mode = 0;
         bool usable = false;
         std::vector<Piece> pieces;
+
+        bool Is(const QString &otherTitle, const QStringList &otherLines, uint8_t otherMode) const
+        {
+            return mode == otherMode && title == otherTitle && lines == otherLines;
+        }
     };
     // The intro's five pages, and the hall of fame drawn once more with the
     // last page's text when the intro starts its round again.
@@ -84,13 +89,8 @@ private:
     bool takeBack(const QString &title, const QStringList &lines, uint8_t mode);
     void putAside();
 
-    QString title_;
-    QStringList lines_;
-    uint8_t mode_ = 0;
-    bool made_ = false;
-    bool usable_ = false;
-    std::vector<Piece> pieces_;
-    std::vector<Page> kept_; // the oldest first; not the page shown
+    std::optional<Page> page_; // the page made last, once there is one
+    std::vector<Page> kept_;   // the oldest first; not page_
 };
 
 // True when every channel of the colour is either full or empty.

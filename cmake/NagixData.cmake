@@ -11,7 +11,8 @@ foreach(src IN LISTS NAGIX_DATA_FILES)
     OUTPUT ${NAGIX_BIN_DIR}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${NAGIX_BIN_DIR}/${name}
     DEPENDS ${src}
-    COMMENT "Copying ${name}")
+    COMMENT "Copying ${name}"
+    VERBATIM)
   list(APPEND NAGIX_DATA_STAMPS ${NAGIX_BIN_DIR}/${name})
 endforeach()
 
@@ -20,5 +21,6 @@ add_custom_target(nagix_data ALL
   COMMAND ${CMAKE_COMMAND}
           -DSOURCE=${PROJECT_SOURCE_DIR}/data/scores.txt
           -DTARGET=${NAGIX_BIN_DIR}/scores.txt
-          -P ${PROJECT_SOURCE_DIR}/cmake/CopyIfMissing.cmake)
+          -P ${PROJECT_SOURCE_DIR}/cmake/CopyIfMissing.cmake
+  VERBATIM)
 add_dependencies(nagix nagix_data)

@@ -16,19 +16,30 @@
 #   TARGET: what to build; everything when none is given.
 set -euo pipefail
 
-source_dir=$(cd "$1" && pwd -P)
-mkdir -p "$2"
-build_dir=$(cd "$2" && pwd -P)
+source_dir=$(cd -- "$1" && pwd -P)
+mkdir -p -- "$2"
+build_dir=$(cd -- "$2" && pwd -P)
 build_type=$3
 tests=$4
 shift 4
 targets=("$@")
 
+# CMake cannot build in a folder whose path holds one of these (it reads
+# them as its own list separator, escape and quote): say so, not its error.
+for path in "$source_dir" "$build_dir"; do
+  case $path in
+    *[\;\\\"]*)
+      echo "CMake cannot build in a folder whose path holds ; \\ or \": $path" >&2
+      echo "Move or rename the folder: spaces, accents, apostrophes, brackets and a leading dash are fine." >&2
+      exit 1 ;;
+  esac
+done
+
 cache="$build_dir/CMakeCache.txt"
 # One stamp per set of targets: a full build also brings "nagix" up to date,
 # but not the other way round.
-stamp="$build_dir/.built-${targets[*]:-all}"
-stamp=${stamp// /+}
+stamp_name=${targets[*]:-all}
+stamp="$build_dir/.built-${stamp_name// /+}"
 
 cached() {
   sed -n "s/^$1:[A-Z]*=//p" "$cache"
@@ -52,8 +63,18 @@ changed_since_last_build() {
   [ -f "$stamp" ] || return 0
   [ "$cache" -nt "$stamp" ] && return 0
   [ -d "$bin" ] && [ "$(stat -c %y "$bin")" = "$(cat "$stamp")" ] || return 0
-  [ -n "$(find "$source_dir" \( -path "$source_dir/.git" -o -path "$build_dir" -o -path "$source_dir/build*" \) -prune \
-            -o -newer "$stamp" -print -quit)" ]
+  [ -n "$(newer_source_file)" ]
+}
+
+# The first file of the source folder newer than the stamp, outside git's
+# folder and the build folders. Paths are taken relative to the source
+# folder, so that its name is never read as a pattern (brackets, stars).
+newer_source_file() {
+  local prune=(-path ./.git -o -path './build*')
+  case $build_dir in
+    "$source_dir"/*) prune+=(-o -path "./${build_dir#"$source_dir"/}") ;;
+  esac
+  (cd -- "$source_dir" && find . \( "${prune[@]}" \) -prune -o -newer "$stamp" -print -quit)
 }
 
 configure() {

@@ -3,7 +3,17 @@
 # Debian's packages, then configure and build Nagix into ./build.
 # Usage: scripts/setup.sh [runtime|test]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd -- "$(dirname -- "$0")/.."
+
+# Root building in a player's clone (sudo ./play.sh) would leave files there
+# that the player can no longer replace, and every later build would fail.
+owner=$(stat -c %U .)
+if [ "$(id -u)" -eq 0 ] && [ "$(stat -c %u .)" -ne 0 ]; then
+  echo "This folder belongs to $owner: run the command as $owner, without sudo." >&2
+  echo "It asks for sudo by itself, only to install missing packages; built as root," >&2
+  echo "the folder would hold files that $owner could not replace." >&2
+  exit 1
+fi
 
 what=${1:-runtime}
 

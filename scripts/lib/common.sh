@@ -10,20 +10,69 @@ first_line() {
   printf '%s\n' "${text%%$'\n'*}"
 }
 
+# How long apt-get waits for another package manager to finish (a desktop
+# often updates itself at first login), in seconds.
+apt_lock_wait=${NAGIX_APT_LOCK_WAIT:-1200}
+apt_lock_poll=${NAGIX_APT_LOCK_POLL:-5}
+
 # Installs with apt-get (through sudo when not root) whichever of the given
-# Debian packages is not installed yet.
+# Debian packages is not installed yet, saying first what it will download
+# and showing apt's own progress.
 install_missing_packages() {
-  local missing=() p sudo=""
+  local missing=() p
   for p in "$@"; do
     if ! grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)"; then
       missing+=("$p")
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "Missing Debian packages (${#missing[@]}): ${missing[*]}"
+  # sudo keeps no variable of ours: env passes "no questions" on to apt.
+  local as_root=(env DEBIAN_FRONTEND=noninteractive)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Installing them needs root: run as root  apt-get install ${missing[*]}  then try again." >&2
+      return 1
+    fi
+    echo "Installing them needs administrator rights: sudo may ask for your password."
+    as_root=(sudo "${as_root[@]}")
+  fi
+  apt_update "${as_root[@]}"
+  say_what_apt_downloads "${missing[@]}"
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout="$apt_lock_wait" install -y --no-install-recommends "${missing[@]}"
+}
+
+# apt-get update, shown as it runs; while another package manager holds
+# apt's lists (apt-get waits for its own lock only when installing), it says
+# so once and tries again quietly every few seconds.
+# Usage: apt_update COMMAND-PREFIX...
+apt_update() {
+  local log waited=0 said= status
+  log=$(mktemp)
+  set +e
+  "$@" apt-get update 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  while [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$log" && [ "$waited" -lt "$apt_lock_wait" ]; do
+    [ -n "$said" ] || echo "Another program is installing or updating packages; waiting for it to finish."
+    said=yes
+    sleep "$apt_lock_poll"
+    waited=$((waited + apt_lock_poll))
+    "$@" apt-get update -q >"$log" 2>&1
+    status=$?
+  done
+  set -e
+  [ "$status" -eq 0 ] || [ -z "$said" ] || cat "$log" >&2
+  rm -f "$log"
+  return "$status"
+}
+
+# Says how many packages apt-get will install for the given ones (with what
+# they need) and how much it will download. Needs no root.
+say_what_apt_downloads() {
+  local count bytes
+  count=$(apt-get -s install --no-install-recommends "$@" 2>/dev/null | grep -c '^Inst ') || true
+  bytes=$(apt-get --print-uris -qq install --no-install-recommends "$@" 2>/dev/null | awk '{ sum += $3 } END { print sum + 0 }')
+  echo "apt-get will install $count packages and download $(( (bytes + 500000) / 1000000 )) MB; its progress follows."
 }
 
 # Starts a private X server on the first free display and waits until it is

@@ -93,6 +93,19 @@ public:
     static constexpr uid_t Nobody = 65534;
 };
 
+// While one lives, the folder is read-only; it is writable again on every
+// path out of the test, so that the temporary folder can be removed.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString &folder) : path(folder.toLocal8Bit()) { ::chmod(path.constData(), 0555); }
+    ~ReadOnlyFolder() { ::chmod(path.constData(), 0755); }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+private:
+    QByteArray path;
+};
+
 bool canCreateIn(const QString &folder)
 {
     const QString probe = folder + QStringLiteral("/probe.bin");
@@ -310,23 +323,20 @@ TEST_F(SavingScores, TheFileIsReplacedInOneStepKeepingItsMode)
     EXPECT_EQ(after.st_mode & 07777, 0604u);
 }
 
-// A read-only folder is named as the cause, in French.
+// A folder that became read-only after the game opened it is named as the
+// cause, in French.
 TEST_F(SavingScores, TheErrorNamesTheRealCause)
 {
     ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
     const QString file = writeBytes(Path("scores.txt"), "Old=1\r\n");
-    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0555), 0);
+    const PlayerFolder folder(dir.path());
     std::string message;
     {
-        const PlayerFolder folder(dir.path());
+        const ReadOnlyFolder readOnly(dir.path());
         const WithoutRootPowers player;
-        if (canCreateIn(dir.path())) {
-            ::chmod(dir.path().toLocal8Bit().constData(), 0755);
-            FAIL() << "this system lets the folder be written; the case proves nothing";
-        }
+        ASSERT_FALSE(canCreateIn(dir.path())) << "this system lets the folder be written; the case proves nothing";
         message = messageOf([&] { folder.Replace("scores.txt", saved); });
     }
-    ::chmod(dir.path().toLocal8Bit().constData(), 0755);
     EXPECT_TRUE(contains(message, file)) << message;
     EXPECT_TRUE(contains(message, QStringLiteral("on ne peut pas écrire dans le dossier ") + dir.path() + "/"))
         << message;

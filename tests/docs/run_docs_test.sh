@@ -29,7 +29,7 @@ manpage)
   trap 'rm -f "$page"' EXIT
   gzip -dc "$file" > "$page"
   for device in utf8 ps; do
-    report=$(groff -man -T"$device" -ww -z "$page" 2>&1)
+    report=$(LC_ALL=C.UTF-8 groff -man -T"$device" -ww -z "$page" 2>&1)
     [ -z "$report" ] || fail "groff -T$device warns: $report"
   done
   if command -v man >/dev/null; then
@@ -39,7 +39,7 @@ manpage)
     echo "man is not installed (package man-db): only groff checked the page"
   fi
   # The page tells the keys, the menus and where the scores live.
-  text=$(groff -man -Tutf8 -rLL=1000n -rHY=0 "$page" 2>/dev/null | sed 's/.\x08//g')
+  text=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -rLL=1000n -rHY=0 "$page" 2>/dev/null | sed 's/.\x08//g')
   for needed in 'TOUCHES' 'F10' 'Nouvelle Partie' 'Reset des Scores' 'L1.txt' \
                 'XDG_DATA_HOME' 'share/nagix/scores.txt' 'MANETTE' 'PLEIN ÉCRAN' 'F11' '--fullscreen'; do
     grep -qF -- "$needed" <<<"$text" || fail "the manual page does not mention $needed"

@@ -1,10 +1,6 @@
 // Settings the sanitizers read at start-up, built into the sanitizer build's
 // programs only. Options given in the environment still win.
 
-#ifndef NAGIX_LSAN_SUPPRESSIONS
-#error "NAGIX_LSAN_SUPPRESSIONS names the leak suppression file"
-#endif
-
 extern "C" {
 // Any finding ends the run with an error, so a test cannot pass over it.
 const char *__asan_default_options()
@@ -19,7 +15,7 @@ const char *__ubsan_default_options()
 
 const char *__lsan_default_options()
 {
-    return "suppressions=" NAGIX_LSAN_SUPPRESSIONS ":print_suppressions=0";
+    return "print_suppressions=0";
 }
 }
 

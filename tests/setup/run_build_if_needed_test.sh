@@ -3,15 +3,19 @@
 # in a folder of its own: the first launch configures and builds, a second
 # one with nothing changed neither configures nor builds and prints nothing,
 # and a changed or broken source, other options or a removed program each
-# bring the build back.
+# bring the build back; all of it in a folder whose name has spaces,
+# accents, an apostrophe and a leading dash. A folder CMake cannot build in
+# is refused by name.
 # Usage: run_build_if_needed_test.sh path/to/build-if-needed.sh
 set -euo pipefail
 
 script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-src="$work/src"
-build="$work/src/build"
+# A folder named as a player might name it: spaces, accents, an
+# apostrophe, brackets, a dollar and a leading dash.
+src="$work/Mes jeux/l'été (2027) [copie] \$x/-nagix"
+build="$src/build"
 mkdir -p "$src/data"
 
 cat >"$src/CMakeLists.txt" <<'EOF'
@@ -21,7 +25,7 @@ option(NAGIX_BUILD_TESTS "" ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 add_executable(nagix main.cpp)
 add_custom_target(copy_data ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/data/level.txt ${PROJECT_BINARY_DIR}/bin/level.txt)
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/data/level.txt ${PROJECT_BINARY_DIR}/bin/level.txt VERBATIM)
 add_dependencies(nagix copy_data)
 EOF
 echo 'int main() { return 0; }' >"$src/main.cpp"
@@ -85,6 +89,13 @@ grep -q 'missing' <<<"$out" || fail "a broken source shows the compiler's error:
 grep -q '^EXIT' <<<"$out" || fail "and the launch stops there"
 out=$(launch either nagix)
 grep -q '^EXIT' <<<"$out" || fail "a failed build is not taken for a finished one"
+
+quoted="$work/a \"quoted\" name"
+mkdir -p "$quoted"
+cp "$src/CMakeLists.txt" "$src/main.cpp" "$quoted/"
+out=$("$script" "$quoted" "$quoted/build" Release either 2>&1 || echo "EXIT $?")
+grep -qF "CMake cannot build in a folder whose path holds" <<<"$out" || fail "a folder CMake cannot build in is named: $out"
+[ ! -e "$quoted/build/CMakeCache.txt" ] || fail "and nothing is configured there"
 
 [ "$failures" -eq 0 ] && echo "all build decisions right"
 exit "$failures"

@@ -114,9 +114,22 @@ bool PadDevices::read() const
     return openableEventNode();
 }
 
+namespace {
+// Only a character device can be a pad's node. Anything else under a
+// node's name (a FIFO, which blocks whoever opens it until a writer comes)
+// is no pad: SDL would open it without O_NONBLOCK on the window's thread.
+bool characterDevice(const std::string &path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+} // namespace
+
 bool PadDevices::joystickInterface() const
 {
-    return anyEntry(inputFolder_, [](std::string_view name) { return numbered(name, "js"); });
+    return anyEntry(inputFolder_, [this](std::string_view name) {
+        return numbered(name, "js") && characterDevice(inputFolder_ + '/' + std::string(name));
+    });
 }
 
 // Input device nodes have the character major 13: their entries are c13:N.
@@ -132,7 +145,11 @@ bool PadDevices::openableEventNode() const
     return anyEntry(inputFolder_, [this](std::string_view name) {
         if (!numbered(name, "event"))
             return false;
-        const FileDescriptor node(open((inputFolder_ + '/' + std::string(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        return node.get() >= 0;
+        const std::string path = inputFolder_ + '/' + std::string(name);
+        if (!characterDevice(path))
+            return false; // never opened: a FIFO would hold whoever opens it
+        const FileDescriptor node(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        struct stat status {};
+        return node.get() >= 0 && fstat(node.get(), &status) == 0 && S_ISCHR(status.st_mode);
     });
 }

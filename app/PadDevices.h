@@ -16,6 +16,8 @@
 // - With no udev database (a container, a sandbox), any input event node
 //   the game may open could be one, and SDL is left to judge; with none
 //   it could open, SDL would find no pad either.
+// - A node is a character device; anything else under its name (a FIFO,
+//   which blocks whoever opens it) is no pad and is never opened.
 //
 // Each look costs two stat calls; the folders are read again only when one
 // of them has changed, or changed too recently for its time to tell.

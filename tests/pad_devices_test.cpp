@@ -22,15 +22,31 @@ namespace {
 
 using Entries = std::vector<std::pair<QString, QByteArray>>; // file name, contents
 
+const QByteArray Fifo = "<fifo>";
+
 // A fake /dev/input and /run/udev/data, either of which may be missing.
 class DeviceFolders {
 public:
     std::string Input() const { return (root_.path() + QStringLiteral("/input")).toStdString(); }
     std::string Udev() const { return (root_.path() + QStringLiteral("/udev")).toStdString(); }
 
+    // In the input folder, an empty entry named as a device node stands for
+    // a character device (a link to /dev/null: only root may make device
+    // nodes), `Fifo` for a FIFO under that name; anything else is a plain
+    // file.
     void Add(const std::string &folder, const QString &name, const QByteArray &contents = {}) const
     {
         QDir().mkpath(QString::fromStdString(folder));
+        const std::string path = folder + '/' + name.toStdString();
+        if (folder == Input() && contents == Fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+            return;
+        }
+        if (folder == Input() && contents.isEmpty()
+            && (name.startsWith(QStringLiteral("event")) || name.startsWith(QStringLiteral("js")))) {
+            ASSERT_EQ(symlink("/dev/null", path.c_str()), 0) << path;
+            return;
+        }
         QFile file(QString::fromStdString(folder) + QLatin1Char('/') + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
@@ -105,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         FoldersCase{"AMarkThatSaysNo", true, {{"event0", {}}}, true,
                     {{"c13:64", "E:ID_INPUT_JOYSTICK=0\nE:ID_INPUT_JOYSTICK=1x\n"}}, false},
         FoldersCase{"NoUdevDatabaseButAnEventNodeToOpen", true, {{"event7", {}}}, false, {}, true},
-        FoldersCase{"NoUdevDatabaseAndNoEventNode", true, {{"by-id", {}}, {"mice", {}}}, false, {}, false}),
+        FoldersCase{"NoUdevDatabaseAndNoEventNode", true, {{"by-id", {}}, {"mice", {}}}, false, {}, false},
+        // A FIFO blocks whoever opens it: SDL would freeze the window.
+        FoldersCase{"AFifoNamedLikeAJoystick", true, {{"js0", Fifo}}, true, {{"c13:64", Keyboard}}, false},
+        FoldersCase{"AFifoNamedLikeAnEventNodeWithoutUdev", true, {{"event0", Fifo}}, false, {}, false},
+        FoldersCase{"APlainFileNamedLikeAnEventNodeWithoutUdev", true, {{"event3", "x"}}, false, {}, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A pad plugged in is seen at the next look, and no more once unplugged,

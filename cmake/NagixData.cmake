@@ -1,7 +1,7 @@
 # Copies the game's data files beside the executable at every build.
 # "scores.txt" is copied only when none is there yet, so that rebuilding
 # never wipes a player's hall of fame.
-file(GLOB NAGIX_DATA_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+nagix_glob(NAGIX_DATA_FILES ${PROJECT_SOURCE_DIR}/data *)
 list(FILTER NAGIX_DATA_FILES EXCLUDE REGEX ".*/scores\\.txt$")
 
 set(NAGIX_DATA_STAMPS)

@@ -3,13 +3,20 @@
 # add_subdirectory: Nagix must find its own sources, data, scripts and
 # install rules, and leave the outer project's settings alone. Configures a
 # tiny outer project, builds the data, the icons and the manual page, and
-# compiles one source of the game (a full build is left to the main tree).
+# compiles one source of the game (a full build is left to the main tree),
+# from a folder whose name has spaces, accents, an apostrophe, brackets and
+# a leading dash.
 # Usage: run_subproject_test.sh <source-dir>
 set -euo pipefail
-source=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+
+# A copy of the sources in a folder named as a player might name one:
+# nothing of the build may read its name as a pattern or split it.
+source="$work/Mes jeux/l'été (2027) [copie] \$x/-nagix"
+mkdir -p "$source"
+(cd -- "$1" && tar -c --exclude='./build*' --exclude=./.git .) | tar -x -C "$source"
 
 mkdir "$work/outer"
 cat > "$work/outer/CMakeLists.txt" <<OUTER

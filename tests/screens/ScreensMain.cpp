@@ -1,5 +1,8 @@
 #include "app/Application.h"
 
+#include <QFile>
+#include <QTemporaryFile>
+
 #include <gtest/gtest.h>
 
 // The window's tests on a desktop of three screens side by side: a
@@ -7,7 +10,16 @@
 // screen of 640 x 480 that the window does not fit.
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" NAGIX_SCREENS_FILE);
+    // Qt reads the platform's options as Latin-1 and splits them at colons:
+    // the desktop's description is handed over from a temporary file, whose
+    // name is plain, and not from the source folder, whose name may not be.
+    QTemporaryFile screens;
+    QFile described(QStringLiteral(NAGIX_SCREENS_FILE));
+    if (!described.open(QIODevice::ReadOnly) || !screens.open() || screens.write(described.readAll()) < 0
+        || !screens.flush()) {
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     Application application(argc, argv);
     SetApplicationTitle(QStringLiteral("Nagix"));
     ::testing::InitGoogleTest(&argc, argv);

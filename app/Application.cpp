@@ -190,6 +190,9 @@ Application::Application(int &argc, char **argv)
 {
     PassOnHeldMessages();
     SetErrorReport(ReportEscapedError);
+    // A Wayland desktop finds the game's desktop entry, and its icon, by
+    // this name alone.
+    setDesktopFileName(QStringLiteral(NAGIX_APP_ID));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

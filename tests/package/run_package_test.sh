@@ -43,9 +43,12 @@ outside=$(grep -v '^/usr/' "$work/contents" | grep -vx '/' || true)
 for f in "/usr/games/nagix -> ../lib/nagix/nagix" /usr/lib/nagix/nagix /usr/lib/nagix/scores.txt \
          /usr/lib/nagix/L1.txt /usr/lib/nagix/L5.txt /usr/lib/nagix/toon_s.bmp /usr/lib/nagix/8bits.bmp \
          /usr/lib/nagix/instructions.txt /usr/lib/nagix/intro.txt /usr/lib/nagix/move.wav \
-         /usr/share/applications/nagix.desktop /usr/share/man/man6/nagix.6.gz \
-         /usr/share/icons/hicolor/48x48/apps/nagix.png /usr/share/icons/hicolor/64x64/apps/nagix.png \
-         /usr/share/icons/hicolor/128x128/apps/nagix.png /usr/share/icons/hicolor/256x256/apps/nagix.png \
+         /usr/share/applications/io.github.nagix.Nagix.desktop /usr/share/man/man6/nagix.6.gz \
+         /usr/share/man/fr/man6/nagix.6.gz \
+         /usr/share/icons/hicolor/48x48/apps/io.github.nagix.Nagix.png \
+         /usr/share/icons/hicolor/64x64/apps/io.github.nagix.Nagix.png \
+         /usr/share/icons/hicolor/128x128/apps/io.github.nagix.Nagix.png \
+         /usr/share/icons/hicolor/256x256/apps/io.github.nagix.Nagix.png \
          /usr/share/metainfo/io.github.nagix.Nagix.metainfo.xml \
          /usr/share/nagix/screenshots/playing-toons.png /usr/share/nagix/screenshots/playing-8bits.png; do
   grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
@@ -54,7 +57,7 @@ done
 # --- The extracted game ----------------------------------------------------
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-grep -qxF 'Exec="/usr/lib/nagix/nagix"' "$root/usr/share/applications/nagix.desktop" \
+grep -qxF 'Exec="/usr/lib/nagix/nagix"' "$root/usr/share/applications/io.github.nagix.Nagix.desktop" \
   || fail "the desktop entry does not start /usr/lib/nagix/nagix"
 shipped="$root/usr/lib/nagix/scores.txt"
 snapshot() { (cd "$root" && find . -printf '%p %y %m %s %T@\n' | sort); }

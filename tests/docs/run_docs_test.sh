@@ -4,7 +4,7 @@
 # Usage: run_docs_test.sh metainfo <build-dir>
 #        run_docs_test.sh manpage <nagix.6.gz> <fr/nagix.6.gz>
 # metainfo: appstreamcli validates the metainfo; the rules Flathub adds are
-# kept; the game installed under /usr, as a package holds it, is composed
+# kept (the screenshots show the window with its frame); the game installed under /usr, as a package holds it, is composed
 # into a catalog by `appstreamcli compose`, as a distribution makes its
 # software centre's catalog: the English description holds only English, the
 # French one only French, and the icon is found through the desktop entry.
@@ -121,6 +121,17 @@ metainfo)
                 'only available in French' '<color type="primary" scheme_preference="light">#' \
                 '<color type="primary" scheme_preference="dark">#'; do
     grep -qF -- "$needed" "$metainfo" || fail "the metainfo lacks $needed"
+  done
+  # The screenshots show the window as a desktop shows it, frame and title
+  # bar included: larger than its 627 x 499 inside by a menu bar and a
+  # title bar (15 pixels at the very least each).
+  png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }'; }
+  for image in $(sed -n 's|^ *<image>.*/\([^/]*\)</image>$|\1|p' "$metainfo"); do
+    shipped="$work/root/usr/share/nagix/screenshots/$image"
+    [ -f "$shipped" ] || fail "the screenshot $image is not shipped in /usr/share/nagix/screenshots"
+    read -r width height < <(png_size "$shipped")
+    [ "$width" -gt 627 ] && [ "$height" -ge $((499 + 2 * 15)) ] \
+      || fail "the screenshot $image (${width}x$height) shows the window without its frame"
   done
   if ! appstreamcli compose --help >/dev/null 2>&1; then
     echo "appstreamcli compose is not installed (package appstream-compose): no catalog was composed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a player would meet it: its
 # control fields and file list; then, extracted into a temporary root, the
-# game starts under Xvfb from another folder with a temporary home, "Options >
+# game starts under Xvfb from another folder with a temporary home, its
+# window of the class its desktop entry names, "Options >
 # Reset des Scores" saves the table, and the scores land in the player's
 # $XDG_DATA_HOME while nothing is written inside the extracted /usr.
 # Usage: run_package_test.sh <build-dir>
@@ -12,7 +13,7 @@ build=$(readlink -f "$1")
 fail() { echo "FAIL: $*"; exit 1; }
 command -v dpkg-deb >/dev/null || { echo "SKIPPED: dpkg-deb is missing, the Debian package is not tested"; exit 77; }
 . "$(dirname "$0")/../../scripts/lib/common.sh"
-require_tools cpack dpkg-shlibdeps Xvfb xdotool
+require_tools cpack dpkg-shlibdeps Xvfb xdotool xprop
 make_scratch_folder
 
 # --- The package ---------------------------------------------------------
@@ -86,6 +87,11 @@ game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first_line) \
   || { cat "$work/game.log"; fail "no window titled Nagix"; }
+# An X11 desktop finds the desktop entry, and its icon, by the window's
+# class.
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+grep -qxF "StartupWMClass=$class" "$root/usr/share/applications/io.github.nagix.Nagix.desktop" \
+  || fail "the desktop entry does not name the window's class $class"
 sleep 1
 xdotool windowfocus --sync "$window" || true
 

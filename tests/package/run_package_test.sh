@@ -41,6 +41,9 @@ owners=$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)
 [ "$owners" = root/root ] || fail "files not owned by root: $owners"
 outside=$(grep -v '^/usr/' "$work/contents" | grep -vx '/' || true)
 [ -z "$outside" ] || fail "the package writes outside /usr: $outside"
+# A lock or other hidden file left by a run of the game is no part of it.
+hidden=$(grep -E '/\.[^/]*$' "$work/contents" || true)
+[ -z "$hidden" ] || fail "the package ships hidden files: $hidden"
 for f in "/usr/games/nagix -> ../lib/nagix/nagix" /usr/lib/nagix/nagix /usr/lib/nagix/scores.txt \
          /usr/lib/nagix/L1.txt /usr/lib/nagix/L5.txt /usr/lib/nagix/toon_s.bmp /usr/lib/nagix/8bits.bmp \
          /usr/lib/nagix/instructions.txt /usr/lib/nagix/intro.txt /usr/lib/nagix/move.wav \

@@ -153,7 +153,10 @@ std::string escaped(char32_t code)
 
 CommandLineReply Answer(std::string text)
 {
-    return {.startsGame = false, .fullScreen = false, .exitStatus = 0, .standardOutput = std::move(text),
+    return {.startsGame = false,
+            .fullScreen = false,
+            .exitStatus = 0,
+            .standardOutput = std::move(text),
             .standardError = {},
             .platform = {},
             .display = {}};

@@ -3,11 +3,13 @@
 # tools distributions check them with.
 # Usage: run_docs_test.sh metainfo <build-dir>
 #        run_docs_test.sh manpage <nagix.6.gz> <fr/nagix.6.gz>
-# metainfo: appstreamcli validates the metainfo; the rules Flathub adds are
-# kept (the screenshots show the window with its frame); the game installed under /usr, as a package holds it, is composed
-# into a catalog by `appstreamcli compose`, as a distribution makes its
-# software centre's catalog: the English description holds only English, the
-# French one only French, and the icon is found through the desktop entry.
+# metainfo: the game installed under /usr, as a package holds it;
+# appstreamcli validates its metainfo and the desktop entry it names; the
+# rules Flathub adds are kept (the screenshots show the window with its
+# frame); `appstreamcli compose` makes it into a catalog, as a distribution
+# makes its software centre's: the English description holds only English,
+# the French one only French, and the icon is found through the desktop
+# entry.
 # manpage: groff, man and mandoc find nothing to say of either page; the
 # English one says the game is in French.
 # Exits 77 (skipped) with a message when the checking tool is not installed.
@@ -17,16 +19,18 @@ fail() { echo "FAIL: $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
 . "$(dirname "$0")/../../scripts/lib/common.sh"
 
-# AppStream learnt <developer> in 1.0, which Flathub runs; before it (0.16 in
-# Debian 12) the validator calls it an unknown tag. That line, and only that
-# one, is let through there. Usage: validate_metainfo FILE
-validate_metainfo() {
+# appstreamcli checks the installed tree as a whole: the metainfo, and the
+# desktop entry it names. AppStream learnt <developer> in 1.0, which Flathub
+# runs; before it (0.16 in Debian 12) the validator calls it an unknown
+# tag. That line, and only that one, is let through there.
+# Usage: validate_tree ROOT
+validate_tree() {
   local report version others
-  report=$(appstreamcli validate --no-net --strict "$1" 2>&1) && return 0
+  report=$(appstreamcli validate-tree --no-net --strict "$1" 2>&1) && return 0
   version=$(appstreamcli --version | sed -n 's/^AppStream version: *//p')
-  others=$(grep -E '^[EWI]: ' <<<"$report" | grep -vE ': unknown-tag developer$' || true)
+  others=$(grep -E '^ *[EWI]: ' <<<"$report" | grep -vE ': unknown-tag developer$' || true)
   if dpkg --compare-versions "$version" ge 1.0 || [ -n "$others" ] || ! grep -q 'unknown-tag developer' <<<"$report"; then
-    fail "appstreamcli validate: $report"
+    fail "appstreamcli validate-tree: $report"
   fi
   echo "AppStream $version does not know <developer> yet (1.0 does); nothing else was found"
 }
@@ -109,7 +113,7 @@ metainfo)
   make_scratch_folder
   DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
   metainfo=$(ls "$work"/root/usr/share/metainfo/*.metainfo.xml)
-  validate_metainfo "$metainfo"
+  validate_tree "$work/root"
   check_flathub_rules "$metainfo"
   app_id=$(basename "$metainfo" .metainfo.xml)
   desktop="$work/root/usr/share/applications/$app_id.desktop"

@@ -7,10 +7,9 @@ namespace {
 // The name the runtime package installs (libsdl2-2.0-0); the development
 // link libSDL2.so is not on a player's machine.
 constexpr const char *LibraryName = "libSDL2-2.0.so.0";
-// The oldest SDL that has every function below (SDL_AudioStream came in
-// 2.0.7, SDL_JoystickGetDeviceInstanceID in 2.0.6; Debian's symbols file
-// dates those the game calls to 2.0.12 at the latest).
-constexpr const char *OldestVersion = "2.0.12";
+// The oldest SDL that has every function below, as the package depends
+// on it (the audio streams came in 2.0.7).
+constexpr const char *OldestVersion = NAGIX_SDL_OLDEST;
 
 // The path of the file dlopen loaded as `library`.
 std::string loadedPath(void *library)

@@ -53,6 +53,15 @@ for size in 48 64 128 256; do
 done
 [ -f "$prefix/share/man/man6/nagix.6.gz" ] || fail "no manual page installed"
 [ -f "$prefix/share/man/fr/man6/nagix.6.gz" ] || fail "no French manual page installed"
+# `man nagix` finds the English page, and the French one in French.
+if command -v man >/dev/null; then
+  for case in "C:man6" "fr:fr/man6"; do
+    found=$(MANPATH="$prefix/share/man" LC_ALL=C.UTF-8 man -L "${case%%:*}" -w nagix 2>&1) || true
+    [ "$found" = "$prefix/share/man/${case#*:}/nagix.6.gz" ] || fail "man -L ${case%%:*} finds: $found"
+  done
+else
+  echo "man is not installed (package man-db): where man finds the pages is not checked"
+fi
 search_path=$(readelf -d "$game/nagix" | grep -E '\((RUNPATH|RPATH)\)' || true)
 [ -z "$search_path" ] || fail "the installed program carries a library search path: $search_path"
 

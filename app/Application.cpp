@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/CommandLine.h"
+
 #include "platform/Errors.h"
 #include "platform/Keyboard.h"
 
@@ -11,9 +13,12 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,7 +66,9 @@ int &SendPicturesOverTheConnection(int &argc)
 // Qt's messages while the application object connects to the display are
 // held back, and passed on once it is connected. When no display can be
 // opened, Qt would end the program with its English messages and a core
-// dump: the game says in French what is missing and stops with status 1.
+// dump: the game says in French what is missing, naming what was asked
+// (the command line's choice before the environment's), and stops with
+// status 1.
 struct HeldMessage {
     QtMsgType type;
     std::string file, function, category;
@@ -81,10 +88,98 @@ std::vector<HeldMessage> &heldMessages()
     return messages;
 }
 
+DisplayAsked &displayAsked()
+{
+    static DisplayAsked asked;
+    return asked;
+}
+
 std::string displayVariable(const char *name)
 {
-    const QByteArray value = qgetenv(name);
-    return std::string(name) + "=« " + value.toStdString() + " »";
+    return std::string(name) + "=« " + Printable(qgetenv(name).toStdString()) + " »";
+}
+
+std::string optionGiven(const char *option, const std::string &value)
+{
+    return std::string(option) + " « " + Printable(value) + " »";
+}
+
+// The platform asked for, as it was asked; empty when Qt chose its own.
+std::string platformAsked()
+{
+    if (!displayAsked().platform.empty())
+        return optionGiven("-platform", displayAsked().platform);
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return displayVariable("QT_QPA_PLATFORM");
+    return {};
+}
+
+std::string displayGiven()
+{
+    if (!displayAsked().display.empty())
+        return optionGiven("-display", displayAsked().display);
+    return displayVariable("DISPLAY") + ", " + displayVariable("WAYLAND_DISPLAY");
+}
+
+// The platforms Qt's fatal message lists ("Available platform plugins
+// are: eglfs, ..., xcb."); none when it lists none.
+std::vector<std::string> platformsListed(const std::string &qtSaid)
+{
+    constexpr std::string_view Listed = "Available platform plugins are: ";
+    const std::size_t start = qtSaid.find(Listed);
+    if (start == std::string::npos)
+        return {};
+    std::string list = qtSaid.substr(start + Listed.size());
+    list = list.substr(0, list.find('\n'));
+    if (!list.empty() && list.back() == '.')
+        list.pop_back();
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t comma = std::min(list.find(", ", at), list.size());
+        names.push_back(list.substr(at, comma - at));
+        at = comma + 2;
+    }
+    return names;
+}
+
+// Whether Qt has none of the platforms asked: a list "wayland;xcb" asks
+// each in turn, and "xcb:option" passes the plug-in an option.
+bool noneOfThemExists(const std::string &asked, const std::vector<std::string> &known)
+{
+    for (std::size_t at = 0; at <= asked.size();) {
+        const std::size_t end = std::min(asked.find(';', at), asked.size());
+        const std::string name = asked.substr(at, std::min(asked.find(':', at), end) - at);
+        if (std::find(known.begin(), known.end(), name) != known.end())
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+std::string joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// What the player is told when Qt could not start on any display.
+std::string noDisplayMessage(const std::string &qtSaid)
+{
+    const std::string platform = platformAsked();
+    if (platform.empty() && displayAsked().display.empty() && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return "nagix : aucun affichage n'a été trouvé : ni DISPLAY ni WAYLAND_DISPLAY n'est défini. Nagix "
+               "s'ouvre dans une session graphique ; il s'arrête.\n";
+    const std::string platformName =
+        displayAsked().platform.empty() ? qgetenv("QT_QPA_PLATFORM").toStdString() : displayAsked().platform;
+    const std::vector<std::string> known = platformsListed(qtSaid);
+    if (!platform.empty() && !known.empty() && noneOfThemExists(platformName, known))
+        return "nagix : la plateforme graphique demandée n'existe pas (" + platform
+               + ") ; celles que Qt connaît ici : " + Printable(joined(known)) + ". Nagix s'arrête.\n";
+    return "nagix : aucun affichage n'a pu être ouvert (" + (platform.empty() ? "" : platform + ", ") + displayGiven()
+           + ") : Nagix s'arrête.\n";
 }
 
 void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -94,18 +189,14 @@ void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, cons
                                   context.category ? context.category : "", context.line, text});
         return;
     }
-    const bool noneGiven = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    const std::string said =
-        noneGiven ? "nagix : aucun affichage n'a été trouvé : ni DISPLAY ni WAYLAND_DISPLAY n'est défini. Nagix "
-                    "s'ouvre dans une session graphique ; il s'arrête.\n"
-                  : "nagix : aucun affichage n'a pu être ouvert (" + displayVariable("DISPLAY") + ", "
-                        + displayVariable("WAYLAND_DISPLAY") + ") : Nagix s'arrête.\n";
+    const std::string said = noDisplayMessage(text.toStdString());
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, said.data(), said.size());
     std::_Exit(1);
 }
 
-int &HoldMessagesWhileConnecting(int &argc)
+int &HoldMessagesWhileConnecting(int &argc, DisplayAsked asked)
 {
+    displayAsked() = std::move(asked);
     handlerBefore() = qInstallMessageHandler(holdWhileConnecting);
     return argc;
 }
@@ -185,11 +276,16 @@ void CallFromQt(const std::function<void()> &call)
 
 // Files the game refuses and does without are shown in the error box, as
 // escaped errors are.
-Application::Application(int &argc, char **argv)
-    : QApplication(SendPicturesOverTheConnection(HoldMessagesWhileConnecting(GiveLargeBlocksBackWhenFreed(argc))), argv)
+Application::Application(int &argc, char **argv, DisplayAsked asked)
+    : QApplication(
+          SendPicturesOverTheConnection(HoldMessagesWhileConnecting(GiveLargeBlocksBackWhenFreed(argc), std::move(asked))),
+          argv)
 {
     PassOnHeldMessages();
     SetErrorReport(ReportEscapedError);
+    // A Wayland desktop finds the game's desktop entry, and its icon, by
+    // this name alone.
+    setDesktopFileName(QStringLiteral(NAGIX_APP_ID));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

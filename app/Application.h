@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 // The application object: its title names the error boxes, and an error that
 // escapes any event handler is shown in such a box, the rest of that event
@@ -12,9 +13,16 @@
 // way into a window, to the keyboard the game asks (a key held down now; key
 // presses to drop), and follows whether the program is in front.
 class Keyboard;
+// Where the command line asked the window to open (the values of Qt's
+// -platform and -display), named when it cannot open there; empty when
+// not asked.
+struct DisplayAsked {
+    std::string platform;
+    std::string display;
+};
 class Application : public QApplication {
 public:
-    Application(int &argc, char **argv);
+    Application(int &argc, char **argv, DisplayAsked asked = {});
     bool notify(QObject *receiver, QEvent *event) override;
     // The keyboard fed (not owned); nullptr feeds none.
     void SetKeyboard(Keyboard *keyboard);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the command line asks before any window opens. The options of Qt's
@@ -16,6 +17,10 @@ struct CommandLineReply {
     int exitStatus = 0;        // when the game does not start
     std::string standardOutput;
     std::string standardError;
+    // What Qt's -platform and -display were given (the last one of each);
+    // empty when they were not. Said when no display can be opened.
+    std::string platform;
+    std::string display;
 };
 
 // The arguments after the program's name.
@@ -26,6 +31,14 @@ CommandLineReply ReadCommandLine(const std::vector<std::string> &arguments);
 // not take the answer (full, closed), which is then said on the standard
 // error, as the GNU tools do.
 int PrintReply(const CommandLineReply &reply);
+
+// `text` (an argument, a variable's value) as it can be shown on the
+// terminal within a line: a line break, a tab, an escape byte or any other
+// control character, a bidirectional override, a byte that is not UTF-8
+// and the backslash itself are written as C escapes (\n, \x1B, \u202E,
+// \xFF, \\), so that nothing the user typed can end the line, move the
+// cursor or make the text look like another message.
+std::string Printable(std::string_view text);
 
 // The version the build gives the program, as in "nagix 1.0.0".
 std::string ProgramVersion();

@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
-// SDL2 is loaded when a sound or a pad first needs it, after the window's
-// first paint, never at start-up: the library and the thirty it brings
+#include <string>
+
+// SDL2 is loaded when a sound or a pad first needs it, never at start-up: the library and the thirty it brings
 // along (sound servers, codecs, display libraries) would cost the start
 // the time and memory of loading them. The program links nothing of SDL;
 // the functions the game calls are looked up here, once.
@@ -47,3 +48,14 @@ struct SdlFunctions {
 // when it is not installed or lacks one of them (then the game has neither
 // sound nor pads, as on a machine without them).
 const SdlFunctions *Sdl();
+
+// Why Sdl() gives nullptr, in French, to be said to the player: the
+// library could not be loaded (with the loader's reason), or the one
+// loaded (its path) lacks a function the game calls, being older than the
+// version the game needs. Empty when SDL is there.
+std::string SdlMissing();
+
+// Fills `functions` from the library `fileName`, found as dlopen finds it,
+// and says why it could not, as SdlMissing() does; "" when every function
+// was found. The library stays loaded for good.
+std::string LoadSdl(const char *fileName, SdlFunctions &functions);

@@ -143,7 +143,8 @@ private:
         // more, and the sound layer is shut so that nothing of it runs.
         unavailable_ = true;
         close();
-        std::fputs("Nagix : aucun périphérique son ; le jeu continue sans le son.\n", stderr);
+        const std::string why = Sdl() ? std::string("aucun périphérique son") : SdlMissing();
+        std::fputs(("Nagix : " + why + " ; le jeu continue sans le son.\n").c_str(), stderr);
         return false;
     }
 
@@ -321,7 +322,7 @@ WaveSound LoadWave(const QString &path, const AudioFormat &device)
 {
     const SdlFunctions *sdl = Sdl();
     if (!sdl)
-        cannotPlay(path, "la bibliothèque SDL2 (libSDL2-2.0.so.0) n'est pas installée.");
+        cannotPlay(path, SdlMissing() + ".");
     QByteArray bytes = ReadDataFile(path, MaxWaveFileBytes);
     clampChunkLengths(bytes);
     SDL_AudioSpec file{};

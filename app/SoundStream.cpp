@@ -16,7 +16,7 @@ const SdlFunctions &library()
 {
     const SdlFunctions *sdl = Sdl();
     if (!sdl)
-        throw PlatformError("La bibliothèque SDL2 (libSDL2-2.0.so.0) n'est pas installée ; Nagix continue sans le son.");
+        throw PlatformError("Pas de son : " + SdlMissing() + " ; Nagix continue sans le son.");
     return *sdl;
 }
 } // namespace

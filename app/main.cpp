@@ -10,7 +10,7 @@ int main(int argc, char **argv)
     if (!reply.startsGame)
         return PrintReply(reply);
 
-    Application application(argc, argv);
+    Application application(argc, argv, {reply.platform, reply.display});
     SetApplicationTitle(QStringLiteral("Nagix"));
     int status = 0;
     {

@@ -3,6 +3,9 @@
 # never wipes a player's hall of fame.
 nagix_glob(NAGIX_DATA_FILES ${PROJECT_SOURCE_DIR}/data *)
 list(FILTER NAGIX_DATA_FILES EXCLUDE REGEX ".*/scores\\.txt$")
+# No hidden file is game data: the game run from data/ leaves its scores'
+# lock file .nagix-lock there, which is the player's, never shipped.
+list(FILTER NAGIX_DATA_FILES EXCLUDE REGEX ".*/\\.[^/]*$")
 
 set(NAGIX_DATA_STAMPS)
 foreach(src IN LISTS NAGIX_DATA_FILES)

@@ -23,10 +23,21 @@ set(NAGIX_MAINTAINER "Nagix developers <nagix@example.org>" CACHE STRING
 # homepage:
 set(NAGIX_WEB_URL "https://nagix.github.io/" CACHE STRING
     "Where the project is published (Debian's Homepage field, the metainfo's homepage)")
+# The metainfo's addresses of the sources and of the bug tracker:
+set(NAGIX_VCS_URL "https://github.com/nagix/nagix" CACHE STRING
+    "Where the sources can be browsed (the metainfo's vcs-browser)")
+set(NAGIX_BUGS_URL "https://github.com/nagix/nagix/issues" CACHE STRING
+    "Where bugs are reported (the metainfo's bugtracker)")
 # Where the software centre fetches the two screenshots; empty, the folder
 # screenshots/ of NAGIX_WEB_URL.
 set(NAGIX_SCREENSHOTS_URL "" CACHE STRING
     "The folder (URL) holding playing-toons.png and playing-8bits.png; empty: <NAGIX_WEB_URL>screenshots/")
+# The software centre writes to the Maintainer's address about the
+# metainfo (its update_contact).
+if(NOT NAGIX_MAINTAINER MATCHES "^[^<>]+ <([^<> ]+@[^<> ]+)>$")
+  message(FATAL_ERROR "NAGIX_MAINTAINER is not \"Name <address>\": ${NAGIX_MAINTAINER}")
+endif()
+set(NAGIX_UPDATE_CONTACT ${CMAKE_MATCH_1})
 if(NOT NAGIX_WEB_URL MATCHES "/$")
   string(APPEND NAGIX_WEB_URL "/")
 endif()
@@ -74,17 +85,28 @@ configure_file(${NAGIX_CHANGELOG_SOURCE} ${NAGIX_CHANGELOG_TEXT} @ONLY)
 nagix_gzip(${NAGIX_CHANGELOG_TEXT} ${NAGIX_CHANGELOG} "Compressing the changelog")
 
 # The manual page (section 6, games), compressed as Debian ships manual
-# pages, and the software centre's description of the game.
-set(NAGIX_MAN_SOURCE ${PROJECT_SOURCE_DIR}/docs/nagix.6)
-set(NAGIX_MAN_TEXT ${PROJECT_BINARY_DIR}/man/nagix.6)
+# pages: the English one, which `man` shows by default, and the French one,
+# which it shows in a French locale. Both carry the release's date.
 set(NAGIX_MAN_PAGE ${PROJECT_BINARY_DIR}/man/nagix.6.gz)
-configure_file(${NAGIX_MAN_SOURCE} ${NAGIX_MAN_TEXT} @ONLY)
-nagix_gzip(${NAGIX_MAN_TEXT} ${NAGIX_MAN_PAGE} "Compressing the manual page")
-add_custom_target(nagix_man ALL DEPENDS ${NAGIX_MAN_PAGE} ${NAGIX_CHANGELOG})
+set(NAGIX_MAN_PAGE_FR ${PROJECT_BINARY_DIR}/man/fr/nagix.6.gz)
+foreach(page IN ITEMS nagix.6:man/nagix.6 nagix.fr.6:man/fr/nagix.6)
+  string(REPLACE ":" ";" page ${page})
+  list(GET page 0 source)
+  list(GET page 1 text)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${source} ${PROJECT_BINARY_DIR}/${text} @ONLY)
+  nagix_gzip(${PROJECT_BINARY_DIR}/${text} ${PROJECT_BINARY_DIR}/${text}.gz "Compressing the manual page ${text}")
+endforeach()
+add_custom_target(nagix_man ALL DEPENDS ${NAGIX_MAN_PAGE} ${NAGIX_MAN_PAGE_FR} ${NAGIX_CHANGELOG})
 
-# The component id is reverse-DNS, as AppStream asks; the desktop entry keeps
-# its plain name "nagix.desktop" and is named as the component's launchable.
-set(NAGIX_APP_ID io.github.nagix.Nagix)
+# The software centre's description of the game: who makes it, as the
+# software centre names them, and the one line it shows under the game's
+# name, also the desktop entry's comment (at most 35 characters, as Flathub
+# asks).
+set(NAGIX_DEVELOPER_ID io.github.nagix)
+set(NAGIX_DEVELOPER_NAME "Nagix developers")
+set(NAGIX_SUMMARY "Steer the snake and beat the clock")
+set(NAGIX_SUMMARY_FR "Guidez le serpent, battez le chrono")
+
 set(NAGIX_SCREENSHOTS playing-toons.png playing-8bits.png)
 set(NAGIX_METAINFO ${PROJECT_BINARY_DIR}/metainfo/${NAGIX_APP_ID}.metainfo.xml)
 configure_file(${PROJECT_SOURCE_DIR}/app/nagix.metainfo.xml.in ${NAGIX_METAINFO} @ONLY)

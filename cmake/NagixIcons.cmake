@@ -1,5 +1,6 @@
 # The desktop's icon in the usual hicolor sizes, each drawn at its own size
-# by makeicon (data/nagix.png, the window's icon, is its 256-pixel drawing).
+# by makeicon (data/nagix.png, the window's icon, is its 256-pixel drawing),
+# named after the game's id as the desktop entry names it.
 add_executable(makeicon tools/makeicon.cpp)
 target_link_libraries(makeicon PRIVATE Qt6::Gui)
 set_target_properties(makeicon PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
@@ -8,7 +9,7 @@ set(NAGIX_ICON_SIZES 48 64 128 256)
 set(NAGIX_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 set(NAGIX_ICONS)
 foreach(size IN LISTS NAGIX_ICON_SIZES)
-  set(icon ${NAGIX_ICON_DIR}/${size}x${size}/nagix.png)
+  set(icon ${NAGIX_ICON_DIR}/${size}x${size}/${NAGIX_APP_ID}.png)
   add_custom_command(
     OUTPUT ${icon}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${NAGIX_ICON_DIR}/${size}x${size}

@@ -1,6 +1,6 @@
 # Installing puts the program and its data in one folder of its own, a
 # launcher on the PATH, a desktop entry, icons, the software centre's
-# description and a manual page. By default into the player's own ~/.local;
+# description and the manual page in English and French. By default into the player's own ~/.local;
 # under /usr (the Debian package) the game folder is read-only to players,
 # and the game keeps each player's scores in the player's own data folder.
 # Every file written is listed in install_manifest.txt.
@@ -13,10 +13,11 @@ set(NAGIX_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/nagix)
 install(TARGETS nagix RUNTIME DESTINATION ${NAGIX_INSTALL_DIR})
 install(FILES ${NAGIX_DATA_FILES} DESTINATION ${NAGIX_INSTALL_DIR})
 foreach(size IN LISTS NAGIX_ICON_SIZES)
-  install(FILES ${NAGIX_ICON_DIR}/${size}x${size}/nagix.png
+  install(FILES ${NAGIX_ICON_DIR}/${size}x${size}/${NAGIX_APP_ID}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${NAGIX_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${NAGIX_MAN_PAGE_FR} DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man6)
 install(FILES ${NAGIX_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${NAGIX_CHANGELOG} ${NAGIX_COPYRIGHT}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/nagix)
@@ -31,5 +32,8 @@ install(CODE "
   set(NAGIX_INSTALL_DIR \"${NAGIX_INSTALL_DIR}\")
   set(NAGIX_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   set(NAGIX_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  set(NAGIX_APP_ID \"${NAGIX_APP_ID}\")
+  set(NAGIX_SUMMARY \"${NAGIX_SUMMARY}\")
+  set(NAGIX_SUMMARY_FR \"${NAGIX_SUMMARY_FR}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/NagixInstallSteps.cmake\")
 ")

@@ -1,6 +1,7 @@
 # The install steps that depend on the prefix known only when installing.
 # Included by cmake_install.cmake with NAGIX_SOURCE_DIR, NAGIX_STAGING_DIR,
-# NAGIX_INSTALL_DIR, NAGIX_BINDIR and NAGIX_DATADIR set. Each file goes
+# NAGIX_INSTALL_DIR, NAGIX_BINDIR, NAGIX_DATADIR, NAGIX_APP_ID and the
+# summaries NAGIX_SUMMARY and NAGIX_SUMMARY_FR set. Each file goes
 # through file(INSTALL), which honours DESTDIR and lists it in the manifest.
 include("${NAGIX_SOURCE_DIR}/cmake/DesktopEntry.cmake")
 
@@ -33,5 +34,5 @@ file(CREATE_LINK "${launcher_target}" "${staging}/nagix" SYMBOLIC)
 file(INSTALL "${staging}/nagix" DESTINATION "${CMAKE_INSTALL_PREFIX}/${launcher_dir}")
 
 nagix_desktop_exec_value(NAGIX_DESKTOP_EXEC "${game_dir}/nagix")
-configure_file("${NAGIX_SOURCE_DIR}/app/nagix.desktop.in" "${staging}/nagix.desktop" @ONLY)
-file(INSTALL "${staging}/nagix.desktop" DESTINATION "${CMAKE_INSTALL_PREFIX}/${NAGIX_DATADIR}/applications")
+configure_file("${NAGIX_SOURCE_DIR}/app/nagix.desktop.in" "${staging}/${NAGIX_APP_ID}.desktop" @ONLY)
+file(INSTALL "${staging}/${NAGIX_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_PREFIX}/${NAGIX_DATADIR}/applications")

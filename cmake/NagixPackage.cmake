@@ -33,12 +33,12 @@ file(READ ${NAGIX_PACKAGE_DESCRIPTION} CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${NAGIX_PACKAGE_DESCRIPTION})
 # Shared libraries (Qt, the C++ run-time) are found by dpkg-shlibdeps.
 # What the program loads without linking it is named here: SDL for the
-# sound and the pads (loaded after the first paint; 2.0.12 is the oldest
-# that Debian's symbols file gives for the functions the game calls), Qt's
-# X11 platform plugin and a font for the texts; Qt's Wayland plugin, which lets
-# the game run natively on a Wayland desktop rather than through XWayland.
+# sound and the pads (loaded at the first sound or pad, at least
+# NAGIX_SDL_OLDEST), Qt's X11 platform plugin and a font for the texts;
+# Qt's Wayland plugin, which lets the game run natively on a Wayland
+# desktop rather than through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= ${NAGIX_SDL_OLDEST}), qt6-qpa-plugins, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

@@ -13,15 +13,11 @@ packages=(build-essential cmake pkg-config qt6-base-dev qt6-qpa-plugins libsdl2-
 . scripts/lib/common.sh
 install_missing_packages "${packages[@]}"
 
-# Every time recorded in the package is the last commit's (or, outside a
-# git checkout, the latest changelog entry's), so that two builds of one
-# commit give the same bytes.
+# Every time recorded in the package is the release's, the date of the
+# changelog's latest entry, as Debian's own builds take it: a git checkout
+# and a release tarball of one commit give the same bytes, whenever built.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-  else
-    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  \([A-Z][a-z][a-z], .*\)$/\1/p' docs/changelog.in | first_line)" +%s)
-  fi
+  SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*  \([A-Z][a-z][a-z], .*\)$/\1/p' docs/changelog.in | first_line)" +%s)
   export SOURCE_DATE_EPOCH
 fi
 

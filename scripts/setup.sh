@@ -34,6 +34,9 @@ if [ "$what" = test ]; then
   # Checks of the desktop entry, the metainfo, the manual page and the
   # Debian package.
   packages+=(desktop-file-utils appstream groff-base man-db dpkg-dev file lintian git)
+  # The software centre's catalog composed from the metainfo, the manual
+  # pages' lint, and the flags in a build log as Debian checks them.
+  packages+=(appstream-compose mandoc blhc)
   # The end-to-end run as a native Wayland client, in a Weston compositor.
   packages+=(weston qt6-wayland)
   # The game read as a screen reader reads it: the accessibility bus on a

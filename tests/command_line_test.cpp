@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,7 +134,56 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"QtOptionWithoutItsValue", {"--fullscreen", "-session"},
                     "nagix : l'option « -session » attend une valeur (nagix --help donne les options)\n"},
         RefusedCase{"EqualSignQtDoesNotRead", {"-session=abc"},
-                    "nagix : option inconnue « -session=abc » (nagix --help donne les options)\n"}),
+                    "nagix : option inconnue « -session=abc » (nagix --help donne les options)\n"},
+        // What was typed cannot add a line that reads as the game's own,
+        // nor reach the terminal as a command.
+        RefusedCase{"ArgumentWithALineBreak", {"x\nnagix : OK"},
+                    "nagix : argument inattendu « x\\nnagix : OK » (nagix --help donne les options)\n"},
+        RefusedCase{"OptionWithATerminalCommand", {"--\x1b[2J\x1b]0;title\x07"},
+                    "nagix : option inconnue « --\\x1B[2J\\x1B]0;title\\x07 » (nagix --help donne les options)\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Qt's choice of where the window opens is kept, to be named when it
+// cannot open there.
+TEST(CommandLine, KeepsThePlatformAndDisplayGivenToQt)
+{
+    const CommandLineReply reply =
+        ReadCommandLine({"-platform", "wayland", "--display", ":2", "--fullscreen", "-platform", "xcb"});
+    EXPECT_TRUE(reply.startsGame);
+    EXPECT_EQ(reply.platform, "xcb") << "the last one given, as Qt takes it";
+    EXPECT_EQ(reply.display, ":2");
+}
+
+struct PrintableCase {
+    const char *name;
+    std::string text;
+    std::string shown;
+};
+
+class CommandLinePrintable : public ::testing::TestWithParam<PrintableCase> {};
+
+// French text shows as it is; what a terminal would act on, or reorder,
+// and bytes that are no text are written as escapes.
+TEST_P(CommandLinePrintable, ShowsTextAndEscapesWhatTheTerminalWouldActOn)
+{
+    EXPECT_EQ(Printable(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, CommandLinePrintable,
+    ::testing::Values(PrintableCase{"FrenchText", "Élève « 8 bits des années 80 » 🐍", "Élève « 8 bits des années 80 » 🐍"},
+                      PrintableCase{"LineBreakTabAndReturn", "a\nb\tc\rd", "a\\nb\\tc\\rd"},
+                      PrintableCase{"Backslash", "C:\\jeux", "C:\\\\jeux"},
+                      PrintableCase{"EscapeAndDelete", "\x1b[31m\x7f", "\\x1B[31m\\x7F"},
+                      PrintableCase{"NulByte", std::string("a\0b", 3), "a\\x00b"},
+                      PrintableCase{"C1ControlSequenceIntroducer", "\xc2\x9b" "2J", "\\u009B2J"},
+                      PrintableCase{"RightToLeftOverride", "abc\xe2\x80\xae" "cba", "abc\\u202Ecba"},
+                      PrintableCase{"LineSeparator", "a\xe2\x80\xa8" "b", "a\\u2028b"},
+                      PrintableCase{"NotUtf8", "\xff\xfe", "\\xFF\\xFE"},
+                      PrintableCase{"CutShort", "caf\xc3", "caf\\xC3"},
+                      PrintableCase{"Overlong", "\xc0\xaf", "\\xC0\\xAF"},
+                      PrintableCase{"Surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+                      PrintableCase{"Empty", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- The program itself ----
@@ -191,23 +241,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NoDisplayCase {
     const char *name;
-    const char *display; // nullptr: not set
+    QStringList arguments;
+    std::vector<std::pair<const char *, const char *>> environment; // set on top of none of the display's
     const char *said;
 };
 
 class ProgramWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
-// Started where no display can be opened (a text console, ssh without X),
-// the game says so in French in one line and stops with status 1, instead
-// of Qt's English messages and a core dump.
+// Started where no display can be opened (a text console, ssh without X,
+// a mistyped option), the game says so in French in one line, naming what
+// it was asked to open, and stops with status 1, instead of Qt's English
+// messages and a core dump.
 TEST_P(ProgramWithoutDisplay, SaysSoInFrenchAndStopsWithStatusOne)
 {
-    const ProgramRun run = RunNagix({QStringLiteral("-session"), QStringLiteral("abc")}, [](QProcess &nagix) {
+    const ProgramRun run = RunNagix(GetParam().arguments, [](QProcess &nagix) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
             environment.remove(QString::fromLatin1(name));
-        if (GetParam().display)
-            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(GetParam().display));
+        for (const auto &[name, value] : GetParam().environment)
+            environment.insert(QString::fromLatin1(name), QString::fromUtf8(value));
         nagix.setProcessEnvironment(environment);
     });
     EXPECT_FALSE(run.crashed);
@@ -215,12 +267,26 @@ TEST_P(ProgramWithoutDisplay, SaysSoInFrenchAndStopsWithStatusOne)
     EXPECT_TRUE(run.standardError.startsWith(QString::fromUtf8(GetParam().said))) << run.standardError.toStdString();
     EXPECT_TRUE(run.standardError.endsWith(QStringLiteral("s'arrête.\n"))) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.count(QLatin1Char('\n')), 1) << run.standardError.toStdString();
+    EXPECT_FALSE(run.standardError.contains(QStringLiteral(":5 "))) << "the environment's display, not the one asked";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Program, ProgramWithoutDisplay,
-    ::testing::Values(NoDisplayCase{"NoneGiven", nullptr, "nagix : aucun affichage n'a été trouvé"},
-                      NoDisplayCase{"OneThatIsNotThere", ":987", "nagix : aucun affichage n'a pu être ouvert (DISPLAY=« :987 »"}),
+    ::testing::Values(
+        NoDisplayCase{"NoneGiven", {"-session", "abc"}, {}, "nagix : aucun affichage n'a été trouvé"},
+        NoDisplayCase{"OneThatIsNotThere", {"-session", "abc"}, {{"DISPLAY", ":987"}},
+                      "nagix : aucun affichage n'a pu être ouvert (DISPLAY=« :987 »"},
+        NoDisplayCase{"DisplayOption", {"-display", ":999"}, {{"DISPLAY", ":5"}},
+                      "nagix : aucun affichage n'a pu être ouvert (-display « :999 ») : Nagix s'arrête.\n"},
+        NoDisplayCase{"DisplayOptionWithATerminalCommand", {"-display", ":9\x1b[2J"}, {{"DISPLAY", ":5"}},
+                      "nagix : aucun affichage n'a pu être ouvert (-display « :9\\x1B[2J ») : Nagix s'arrête.\n"},
+        NoDisplayCase{"PlatformOptionThatDoesNotExist", {"-platform", "nosuchplatform"}, {{"DISPLAY", ":5"}},
+                      "nagix : la plateforme graphique demandée n'existe pas (-platform « nosuchplatform ») ; celles "
+                      "que Qt connaît ici : "},
+        NoDisplayCase{"PlatformVariableThatDoesNotExist", {}, {{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "nosuchplatform"}},
+                      "nagix : la plateforme graphique demandée n'existe pas (QT_QPA_PLATFORM=« nosuchplatform »)"},
+        NoDisplayCase{"PlatformThatCannotOpenTheDisplayAsked", {"-platform", "xcb", "-display", ":999"}, {{"DISPLAY", ":5"}},
+                      "nagix : aucun affichage n'a pu être ouvert (-platform « xcb », -display « :999 ») : Nagix s'arrête.\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/SdlLibrary.h"
 #include "app/Sound.h"
 #include "app/SoundStream.h"
 #include "app/Application.h"
@@ -467,3 +468,40 @@ TEST(SoundEffects, WithoutASoundCardOneLineSaysSoOnce)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's sound layer is shut";
     EXPECT_EQ(SoundDeviceForTests().opens, 0);
 }
+
+namespace {
+struct LibraryCase {
+    const char *name;
+    const char *fileName;
+    std::vector<std::string> said; // all in the reason; none: the library is taken
+};
+
+class SdlLibraryLoad : public ::testing::TestWithParam<LibraryCase> {};
+} // namespace
+
+// A player without sound is told the cause: no SDL at all, or an SDL too
+// old for the game (a stray copy on LD_LIBRARY_PATH), naming the file.
+TEST_P(SdlLibraryLoad, SaysWhyItIsNotUsed)
+{
+    SdlFunctions functions{};
+    const std::string reason = LoadSdl(GetParam().fileName, functions);
+    if (GetParam().said.empty()) {
+        EXPECT_EQ(reason, "");
+        EXPECT_NE(functions.GameControllerGetAxis, nullptr);
+    }
+    for (const std::string &part : GetParam().said)
+        EXPECT_NE(reason.find(part), std::string::npos) << part << " missing from: " << reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundEffects, SdlLibraryLoad,
+    ::testing::Values(LibraryCase{"Installed", "libSDL2-2.0.so.0", {}},
+                      LibraryCase{"Missing",
+                                  "libNagixNoSuchSdl-2.0.so.0",
+                                  {"la bibliothèque SDL2 (libNagixNoSuchSdl-2.0.so.0) n'a pas pu être chargée (",
+                                   "No such file"}},
+                      LibraryCase{"TooOld",
+                                  NAGIX_OLD_SDL,
+                                  {"la bibliothèque SDL2 chargée (" NAGIX_OLD_SDL ")",
+                                   "n'a pas la fonction SDL_NewAudioStream : il faut SDL 2.0.12 ou plus récent"}}),
+    [](const auto &info) { return std::string(info.param.name); });

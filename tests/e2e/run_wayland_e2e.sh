@@ -3,7 +3,7 @@
 # our own, with its own runtime folder and socket, shows its output as a
 # window of a private Xvfb (no display is needed), and the game runs in it
 # with QT_QPA_PLATFORM=wayland and no X display at all. The window maps with
-# the title "Nagix", draws, answers keys ("Options > Reset des Scores" saves
+# the title "Nagix" and the desktop entry's id, draws, answers keys ("Options > Reset des Scores" saves
 # the table) and F10 ends the program with status 0.
 # Weston's headless back-end has no keyboard, so the keys come from Xvfb
 # through Weston's X11 back-end.
@@ -55,6 +55,9 @@ game_pid=$!
 wait_for_wayland_map "$work/game.log" || { grep -v '^\[' "$work/game.log" | tail -n 20; fail "no Wayland window titled Nagix was mapped"; }
 grep -q 'wl_keyboard@[0-9]*\.enter' "$work/game.log" || sleep 1
 sleep 1
+# The compositor finds the desktop entry, and the icon, by the window's id.
+grep -qF 'set_app_id("io.github.nagix.Nagix")' "$work/game.log" \
+  || fail "the window's id is not the desktop entry's: $(grep -o 'set_app_id([^)]*)' "$work/game.log" || echo none)"
 
 # Drawn: Weston's black background now shows the window's green and the
 # intro's many colours.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built game into a temporary prefix and checks what a player
 # gets: one folder with the program and its data, a launcher on the PATH, a
-# desktop entry, icons, metainfo and a manual page; that every installed file
+# desktop entry and icons named after the game's id, metainfo and the manual
+# page in English and French; a program that looks for libraries only where
+# the system keeps them (no search path of its own); that every installed file
 # is listed in install_manifest.txt, so that removing the listed files
 # uninstalls it all; and that neither a second install nor a rebuild
 # overwrites a player's hall of fame. The prefix holds a space and a "$", as
@@ -24,12 +26,17 @@ done
 [ "$(readlink "$prefix/bin/nagix")" = ../lib/nagix/nagix ] || fail "the launcher is not a relative link to the program"
 [ "$(readlink -f "$prefix/bin/nagix")" = "$(readlink -f "$game/nagix")" ] || fail "no launcher on the PATH"
 
-desktop="$prefix/share/applications/nagix.desktop"
+# The id the metainfo gives names the desktop entry and the icons.
+ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no metainfo installed"
+app_id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "$prefix"/share/metainfo/*.metainfo.xml)
+[ "$(basename "$prefix"/share/metainfo/*.metainfo.xml)" = "$app_id.metainfo.xml" ] || fail "the metainfo is not named after $app_id"
+desktop="$prefix/share/applications/$app_id.desktop"
+[ -f "$desktop" ] || fail "no desktop entry $app_id.desktop: $(ls "$prefix/share/applications")"
 # One quoted argument: inside the quotes "$" is escaped as \$, and the
 # entry's own string escape doubles that backslash.
 grep -qxF "Exec=\"$tmp/my games \\\\\$1/lib/nagix/nagix\"" "$desktop" \
   || fail "the desktop entry does not start the installed program: $(grep ^Exec= "$desktop")"
-grep -qx "Icon=nagix" "$desktop" || fail "the desktop entry has no icon"
+grep -qxF "Icon=$app_id" "$desktop" || fail "the desktop entry's icon is not $app_id: $(grep ^Icon= "$desktop")"
 grep -q "Categories=Game;" "$desktop" || fail "the desktop entry is not in the games menu"
 if command -v desktop-file-validate >/dev/null; then
   report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
@@ -40,12 +47,23 @@ fi
 
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 for size in 48 64 128 256; do
-  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/nagix.png"
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon installed"
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(png_size "$icon")"
 done
 [ -f "$prefix/share/man/man6/nagix.6.gz" ] || fail "no manual page installed"
-ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fail "no metainfo installed"
+[ -f "$prefix/share/man/fr/man6/nagix.6.gz" ] || fail "no French manual page installed"
+# `man nagix` finds the English page, and the French one in French.
+if command -v man >/dev/null; then
+  for case in "C:man6" "fr:fr/man6"; do
+    found=$(MANPATH="$prefix/share/man" LC_ALL=C.UTF-8 man -L "${case%%:*}" -w nagix 2>&1) || true
+    [ "$found" = "$prefix/share/man/${case#*:}/nagix.6.gz" ] || fail "man -L ${case%%:*} finds: $found"
+  done
+else
+  echo "man is not installed (package man-db): where man finds the pages is not checked"
+fi
+search_path=$(readelf -d "$game/nagix" | grep -E '\((RUNPATH|RPATH)\)' || true)
+[ -z "$search_path" ] || fail "the installed program carries a library search path: $search_path"
 
 # Every file and link written is in the manifest; removing the listed files
 # leaves only empty folders.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a player would meet it: its
 # control fields and file list; then, extracted into a temporary root, the
-# game starts under Xvfb from another folder with a temporary home, "Options >
+# game starts under Xvfb from another folder with a temporary home, its
+# window of the class its desktop entry names, "Options >
 # Reset des Scores" saves the table, and the scores land in the player's
 # $XDG_DATA_HOME while nothing is written inside the extracted /usr.
 # Usage: run_package_test.sh <build-dir>
@@ -12,7 +13,7 @@ build=$(readlink -f "$1")
 fail() { echo "FAIL: $*"; exit 1; }
 command -v dpkg-deb >/dev/null || { echo "SKIPPED: dpkg-deb is missing, the Debian package is not tested"; exit 77; }
 . "$(dirname "$0")/../../scripts/lib/common.sh"
-require_tools cpack dpkg-shlibdeps Xvfb xdotool
+require_tools cpack dpkg-shlibdeps Xvfb xdotool xprop
 make_scratch_folder
 
 # --- The package ---------------------------------------------------------
@@ -40,12 +41,18 @@ owners=$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)
 [ "$owners" = root/root ] || fail "files not owned by root: $owners"
 outside=$(grep -v '^/usr/' "$work/contents" | grep -vx '/' || true)
 [ -z "$outside" ] || fail "the package writes outside /usr: $outside"
+# A lock or other hidden file left by a run of the game is no part of it.
+hidden=$(grep -E '/\.[^/]*$' "$work/contents" || true)
+[ -z "$hidden" ] || fail "the package ships hidden files: $hidden"
 for f in "/usr/games/nagix -> ../lib/nagix/nagix" /usr/lib/nagix/nagix /usr/lib/nagix/scores.txt \
          /usr/lib/nagix/L1.txt /usr/lib/nagix/L5.txt /usr/lib/nagix/toon_s.bmp /usr/lib/nagix/8bits.bmp \
          /usr/lib/nagix/instructions.txt /usr/lib/nagix/intro.txt /usr/lib/nagix/move.wav \
-         /usr/share/applications/nagix.desktop /usr/share/man/man6/nagix.6.gz \
-         /usr/share/icons/hicolor/48x48/apps/nagix.png /usr/share/icons/hicolor/64x64/apps/nagix.png \
-         /usr/share/icons/hicolor/128x128/apps/nagix.png /usr/share/icons/hicolor/256x256/apps/nagix.png \
+         /usr/share/applications/io.github.nagix.Nagix.desktop /usr/share/man/man6/nagix.6.gz \
+         /usr/share/man/fr/man6/nagix.6.gz \
+         /usr/share/icons/hicolor/48x48/apps/io.github.nagix.Nagix.png \
+         /usr/share/icons/hicolor/64x64/apps/io.github.nagix.Nagix.png \
+         /usr/share/icons/hicolor/128x128/apps/io.github.nagix.Nagix.png \
+         /usr/share/icons/hicolor/256x256/apps/io.github.nagix.Nagix.png \
          /usr/share/metainfo/io.github.nagix.Nagix.metainfo.xml \
          /usr/share/nagix/screenshots/playing-toons.png /usr/share/nagix/screenshots/playing-8bits.png; do
   grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
@@ -54,7 +61,7 @@ done
 # --- The extracted game ----------------------------------------------------
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-grep -qxF 'Exec="/usr/lib/nagix/nagix"' "$root/usr/share/applications/nagix.desktop" \
+grep -qxF 'Exec="/usr/lib/nagix/nagix"' "$root/usr/share/applications/io.github.nagix.Nagix.desktop" \
   || fail "the desktop entry does not start /usr/lib/nagix/nagix"
 shipped="$root/usr/lib/nagix/scores.txt"
 snapshot() { (cd "$root" && find . -printf '%p %y %m %s %T@\n' | sort); }
@@ -83,6 +90,11 @@ game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first_line) \
   || { cat "$work/game.log"; fail "no window titled Nagix"; }
+# An X11 desktop finds the desktop entry, and its icon, by the window's
+# class.
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+grep -qxF "StartupWMClass=$class" "$root/usr/share/applications/io.github.nagix.Nagix.desktop" \
+  || fail "the desktop entry does not name the window's class $class"
 sleep 1
 xdotool windowfocus --sync "$window" || true
 

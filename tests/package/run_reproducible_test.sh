@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the last commit twice with scripts/package.sh,
-# from two clones in two folders, at two different times, under different
-# umasks, time zones and locales, and checks that the two packages are the
-# same to the byte. On a difference it says which files differ.
+# Builds the Debian package of the last commit twice with scripts/package.sh:
+# once from a git clone, once from its release tarball (`git archive`, no
+# git history in it), in two folders, at two different times, under
+# different umasks, time zones and locales; checks that the two packages
+# are the same to the byte. On a difference it says which files differ.
 # Usage: run_reproducible_test.sh <source-dir>
 # Exits 77 (skipped) with a message where the source is no git checkout or
 # dpkg-deb is missing.
@@ -19,19 +20,24 @@ commit=$(git -C "$source" rev-parse HEAD)
 . "$(dirname "$0")/../../scripts/lib/common.sh"
 make_scratch_folder
 
-# build <folder> <umask> <time zone> <locale>
-build() {
+# package <folder> <umask> <time zone> <locale>: the package built there.
+package() {
   local folder=$1
-  git clone -q --no-checkout "$source" "$folder"
-  git -C "$folder" checkout -q "$commit"
   (cd "$folder" && umask "$2" && env -u SOURCE_DATE_EPOCH TZ="$3" LC_ALL="$4" \
      scripts/package.sh >"$folder.log" 2>&1) || { tail -n 30 "$folder.log"; fail "scripts/package.sh failed in $folder"; }
   ls "$folder"/build-package/package/nagix_*.deb
 }
 
-first=$(build "$work/first" 022 UTC C.UTF-8)
+checkout="$work/checkout"
+git clone -q --no-checkout "$source" "$checkout"
+git -C "$checkout" checkout -q "$commit"
+first=$(package "$checkout" 022 UTC C.UTF-8)
+
 sleep 2   # another second for every time the second build may record
-second=$(build "$work/elsewhere/second place" 077 Pacific/Auckland C)
+release="$work/elsewhere/second place/nagix-release"
+mkdir -p "$release"
+git -C "$source" archive --format=tar "$commit" | tar -x -C "$release"
+second=$(package "$release" 077 Pacific/Auckland C)
 
 if ! cmp -s "$first" "$second"; then
   for deb in "$first" "$second"; do
@@ -42,7 +48,7 @@ if ! cmp -s "$first" "$second"; then
   for part in control.list data.list data.md5; do
     diff "$first.parts/$part" "$second.parts/$part" || true
   done
-  fail "the two packages of $commit differ"
+  fail "the packages of $commit from its git checkout and from its release tarball differ"
 fi
 echo "both builds: $(sha256sum < "$first")"
 echo "1 passed, 0 failed"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The real program answers --version, --help and a wrong option without a
-# display, and one version runs through the release: the program, the
-# metainfo's latest release (dated as the changelog's latest entry), the
-# changelog and the manual page.
+# The real program answers --version, --help and a wrong option (shown
+# escaped) without a display, and one version runs through the release: the
+# program, the metainfo's latest release (dated as the changelog's latest
+# entry), the changelog and the manual page.
 # Usage: run_release_test.sh <nagix> <version> <metainfo.xml> <changelog.gz> <nagix.6.gz>
 set -euo pipefail
 nagix=$1
@@ -33,6 +33,12 @@ grep -q '^Utilisation : nagix' "$tmp/out" || fail "--help is not the French usag
 [ ! -s "$tmp/out" ] || fail "a wrong option writes to the standard output"
 [ "$(wc -l <"$tmp/err")" = 1 ] || fail "a wrong option is not one line: $(cat "$tmp/err")"
 grep -qF -- '--no-such-option' "$tmp/err" || fail "the error does not name the option: $(cat "$tmp/err")"
+# What was typed is shown escaped: it cannot add a line that reads as the
+# game's, nor send the terminal a command.
+[ "$(run $'x\nnagix : OK' $'\e[2J')" = 2 ] || fail "a wrong argument does not end with status 2"
+[ "$(wc -l <"$tmp/err")" = 1 ] || fail "a wrong argument with a line break is not one line: $(cat "$tmp/err")"
+grep -qF 'x\nnagix : OK' "$tmp/err" || fail "the line break is not shown as \\n: $(cat "$tmp/err")"
+! grep -q $'\e' "$tmp/err" || fail "an escape byte reaches the terminal: $(od -c "$tmp/err" | head -n 3)"
 
 # One version everywhere.
 changelog_text=$(zcat "$changelog")

@@ -40,7 +40,8 @@ for f in L1.txt L5.txt toon_s.bmp instructions.txt move.wav scores.txt; do
   [ -f "$build/nagix/bin/$f" ] || fail "$f is not beside the subproject's program"
 done
 [ -f "$build/nagix/man/nagix.6.gz" ] || fail "no manual page in the subproject's build"
-[ -f "$build/nagix/icons/48x48/nagix.png" ] || fail "no icon in the subproject's build"
+[ -f "$build/nagix/man/fr/nagix.6.gz" ] || fail "no French manual page in the subproject's build"
+[ -f "$build/nagix/icons/48x48/io.github.nagix.Nagix.png" ] || fail "no icon in the subproject's build"
 
 # Compiling one source proves the include paths.
 make -C "$build/nagix" halloffame/ScoresStore.cpp.o >"$work/compile.log" 2>&1 \

@@ -52,6 +52,10 @@ WindowPaints::~WindowPaints()
 
 bool WindowPaints::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window's update request starts a paint of its own: what the last
+    // one painted has been sent.
+    if (event->type() == QEvent::UpdateRequest && watched == &window_)
+        EndStep();
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (widget->window() == &window_)

@@ -16,10 +16,11 @@ bool UseOffscreenScreen(const char *size, QTemporaryFile &file);
 // out scaled.
 bool EnterFullScreenForBench(MainWindow &window);
 
-// The pixels the window paints: the union of every paint event's region in
-// the window's coordinates, added up at each `EndStep`. That union is what
-// the window's picture sends to the display server (4 bytes a pixel when
-// pictures go along the X connection), whichever widgets painted it.
+// The pixels the window paints: the union of the regions of the paint
+// events of each paint of the window (in the window's coordinates), added
+// up. That union is what each paint sends to the display server (4 bytes a
+// pixel when pictures go along the X connection), whichever widgets painted
+// it. `EndStep` closes the paint under way.
 class WindowPaints final : public QObject {
 public:
     explicit WindowPaints(QWidget &window);

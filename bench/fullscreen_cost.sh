@@ -56,6 +56,6 @@ for name in game toons 8bits; do
     awk -v n="$name" -v z="$size" -v s="$s" -v i="$i" -v p="$p" -v l="$l" -v bi="$base_i" -v bp="$base_p" 'BEGIN {
       ri = i / bi; rp = p / bp; aim = s * s
       worst = (ri > rp ? ri : rp) / aim
-      printf "%-6s %-10s %7.3f %13d %7.2f %11d %9.2f %9d %9.2f%s\n", n, z, s, i, ri, p, rp, l, worst, worst > 1.10 ? " MISSED" : "" }'
+      printf "%-6s %-10s %7.3f %13d %7.2f %11d %9.2f %9d %9.2f%s\n", n, z, s, i, ri, p, rp, l, worst, (worst > 1.10 ? " MISSED" : "") }'
   done
 done

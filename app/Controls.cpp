@@ -289,7 +289,7 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
         // What the paint handler draws is shown by the paint that ran it,
         // and what is drawn together by one paint at its end.
         if (!updatesHeld_)
-            ShowChangedArea(*this, zoom_.IsIdentity() ? area : zoom_.ToScreen(area), false);
+            ShowChangedArea(*this, zoom_.IsIdentity() ? area : zoom_.Reached(area), false);
     };
 }
 
@@ -382,7 +382,7 @@ QRegion PaintBox::takeChanges()
 {
     QRegion changed = canvas().TakeChangedArea();
     if (!zoom_.IsIdentity())
-        changed = zoom_.ToScreen(changed);
+        changed = zoom_.Reached(changed) & rect();
     return changed;
 }
 
@@ -484,18 +484,22 @@ bool PaintBox::copyStraight(QPainter &painter, const QRegion &area)
 
 namespace {
 // One row of blocks: the game pixels from `from`, starting `skip` screen
-// pixels into the block of the first, each `Scale` times, `width` in all.
-template <int Scale> QRgb *blockRow(QRgb *to, const QRgb *from, int skip, int width, int scale = Scale)
+// pixels into the block of the first, each `scale` times, `width` in all.
+// The common scales are known when compiled, so that a block's stores
+// unroll.
+template <int Scale> QRgb *blockRow(QRgb *to, const QRgb *from, int skip, int width, int scale)
 {
-    const int lead = std::min(scale - skip, width);
+    const int s = Scale > 0 ? Scale : scale;
+    const int lead = std::min(s - skip, width);
     to = std::fill_n(to, lead, *from++);
     width -= lead;
-    for (; width >= scale; width -= scale) {
-        const QRgb pixel = *from++;
-        for (int i = 0; i < scale; ++i)
-            *to++ = pixel;
+    const int blocks = width / s;
+    for (int block = 0; block < blocks; ++block) {
+        const QRgb pixel = from[block];
+        for (int i = 0; i < s; ++i)
+            to[block * s + i] = pixel;
     }
-    return std::fill_n(to, width, *from);
+    return std::fill_n(to + blocks * s, width - blocks * s, from[blocks]);
 }
 
 using BlockRow = QRgb *(*)(QRgb *, const QRgb *, int, int, int);

@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Keyboard.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -11,6 +12,8 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +24,12 @@ QString &title()
 {
     static QString text = QStringLiteral("Nagix");
     return text;
+}
+
+double &dialogScale()
+{
+    static double scale = 1.0;
+    return scale;
 }
 
 std::function<void(const QString &)> &errorRecorder()
@@ -163,6 +172,16 @@ void SetApplicationTitle(const QString &text)
     QApplication::setApplicationName(text);
 }
 
+double DialogScale()
+{
+    return dialogScale();
+}
+
+void SetDialogScale(double scale)
+{
+    dialogScale() = std::max(1.0, scale);
+}
+
 void SetErrorBoxForTests(std::function<void(const QString &)> recorder)
 {
     errorRecorder() = std::move(recorder);
@@ -178,6 +197,11 @@ void ShowErrorBox(const QString &message)
     // A screen reader says what the box is before what it says.
     box.setAccessibleName(QStringLiteral("Erreur de %1").arg(title()));
     box.setAccessibleDescription(message);
+    if (DialogScale() > 1) {
+        QFont font = box.font();
+        font.setPixelSize(static_cast<int>(std::lround(QFontInfo(font).pixelSize() * DialogScale())));
+        box.setFont(font);
+    }
     box.exec();
 }
 

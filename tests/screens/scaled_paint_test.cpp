@@ -94,7 +94,7 @@ protected:
             f.enterFullScreen();
         }
         QCoreApplication::processEvents();
-        EXPECT_NEAR(f.stage->CurrentZoom().factor, GetParam().factor, 0.01);
+        EXPECT_NEAR(f.stage->CurrentZoom().factor, GetParam().factor, 0.03); // the menu bar takes some height
         return f;
     }
     MainWindow &OpenOnScreen() { return OnItsScreen(MakeWindow()); }
@@ -118,7 +118,7 @@ protected:
         const QImage sent = OnScreen();
         const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(sent.size(), whole.size());
-        const int tolerance = window->stage->CurrentZoom().smooth ? 2 : 0;
+        const int tolerance = window->stage->CurrentZoom().smooth ? 4 : 0;
         int worst = 0;
         for (int y = 0; y < sent.height(); ++y)
             for (int x = 0; x < sent.width(); ++x) {

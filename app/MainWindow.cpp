@@ -463,6 +463,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->setAccepted(canClose);
 }
 
+// A window that changes its size is painted whole: Qt would paint and send
+// the part it gained, a rectangle nearly the size of the screen on entering
+// fullscreen, copying it into a buffer that it keeps (see ShowChangedArea).
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    ShowChangedArea(*this, rect(), false);
+}
+
 bool MainWindow::isOwnWindow(const QObject *watched) const
 {
     return watched->isWindowType() && watched == static_cast<const QObject *>(windowHandle());

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -63,15 +64,23 @@ private:
     QRegion paint_;
 };
 
-int PooledThreads()
+// The wake-ups so far of each thread of Qt's pool, by thread: a thread is
+// woken for each piece of work it is handed.
+std::map<QString, long long> PooledThreadWakeUps()
 {
-    int pooled = 0;
+    std::map<QString, long long> wakeUps;
     for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)")
-            ++pooled;
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "Thread (pooled)")
+            continue;
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(task));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                wakeUps[task] = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
     }
-    return pooled;
+    return wakeUps;
 }
 
 struct ScreenCase {
@@ -174,6 +183,7 @@ TEST_P(ScaledPaints, GameStepsSendSmallPieces)
 TEST_P(ScaledPaints, NoThreadOfQtsPoolPaints)
 {
     MainWindow &f = OpenOnScreen();
+    const auto before = PooledThreadWakeUps(); // threads other tests of this program may have woken
     IntroSteps(120);
     f.on8BitsStyle();
     IntroSteps(120);
@@ -184,7 +194,7 @@ TEST_P(ScaledPaints, NoThreadOfQtsPoolPaints)
         FireTimer();
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(PooledThreads(), 0);
+    EXPECT_EQ(PooledThreadWakeUps(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScaledPaints,

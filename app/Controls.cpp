@@ -499,7 +499,9 @@ template <int Scale> QRgb *blockRow(QRgb *to, const QRgb *from, int skip, int wi
         for (int i = 0; i < s; ++i)
             to[block * s + i] = pixel;
     }
-    return std::fill_n(to + blocks * s, width - blocks * s, from[blocks]);
+    to += blocks * s;
+    const int rest = width - blocks * s;
+    return rest > 0 ? std::fill_n(to, rest, from[blocks]) : to;
 }
 
 using BlockRow = QRgb *(*)(QRgb *, const QRgb *, int, int, int);

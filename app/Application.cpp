@@ -67,18 +67,6 @@ int &SendPicturesOverTheConnection(int &argc)
     return argc;
 }
 
-// Scaled four times, the score panel's 19-pixel glyphs are past the size
-// of glyph that Qt's painter keeps drawn (64 pixels): each would be filled
-// from its outline at every paint, the clock's at every step. Glyphs up to
-// the largest the game shows on a screen of 8K are kept. A choice in the
-// environment is kept. Must be decided before anything draws text.
-int &KeepLargeGlyphsDrawn(int &argc)
-{
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
-    return argc;
-}
-
 // Qt's messages while the application object connects to the display are
 // held back, and passed on once it is connected. When no display can be
 // opened, Qt would end the program with its English messages and a core
@@ -222,9 +210,7 @@ void CallFromQt(const std::function<void()> &call)
 // Files the game refuses and does without are shown in the error box, as
 // escaped errors are.
 Application::Application(int &argc, char **argv)
-    : QApplication(SendPicturesOverTheConnection(
-                       KeepLargeGlyphsDrawn(HoldMessagesWhileConnecting(GiveLargeBlocksBackWhenFreed(argc)))),
-                   argv)
+    : QApplication(SendPicturesOverTheConnection(HoldMessagesWhileConnecting(GiveLargeBlocksBackWhenFreed(argc))), argv)
 {
     PassOnHeldMessages();
     SetErrorReport(ReportEscapedError);

@@ -3,6 +3,8 @@
 #include "app/Accessible.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEvent>
 #include <QBackingStore>
 #include <QPaintEngine>
@@ -10,6 +12,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -142,6 +145,42 @@ bool Label::inkMeets(const QRegion &area)
     return area.intersects(*ink_);
 }
 
+namespace {
+// Qt's painter keeps glyphs drawn up to this many pixels high; a larger
+// glyph it fills from its outline at every paint.
+constexpr int LargestGlyphQtKeeps = 64;
+// Game pixels of room around a glyph kept drawn: bold ink may reach past its
+// cell.
+constexpr int GlyphMargin = 2;
+
+// Each character of a large caption, drawn once at its scale in its colour
+// and kept (the clock's digits change at every step); kept for one scale
+// at a time.
+const QImage &drawnGlyph(const QFont &font, QColor color, double factor, QChar character)
+{
+    static QHash<QString, QImage> drawn;
+    static double drawnFactor = 0;
+    if (factor != drawnFactor) {
+        drawn.clear();
+        drawnFactor = factor;
+    }
+    const QString key = font.key() + QString::number(color.rgba()) + character;
+    auto found = drawn.find(key);
+    if (found != drawn.end())
+        return *found;
+    const QFontMetricsF metrics(font);
+    const QSizeF cell(metrics.horizontalAdvance(character) + 2 * GlyphMargin, metrics.height() + 2 * GlyphMargin);
+    QImage glyph((cell * factor).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.scale(factor, factor);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QPointF(GlyphMargin, GlyphMargin + metrics.ascent()), QString(character));
+    return *drawn.insert(key, glyph);
+}
+} // namespace
+
 void Label::paintEvent(QPaintEvent *event)
 {
     const bool meets = zoom_.IsIdentity() ? inkMeets(event->region()) : inkMeets(QRegion(zoom_.ToGame(event->rect())));
@@ -151,10 +190,31 @@ void Label::paintEvent(QPaintEvent *event)
     // whatever its anchor. The caption is shaped when it changes, not at
     // every paint.
     QPainter painter(this);
+    if (!zoom_.IsIdentity() && QFontInfo(font()).pixelSize() * zoom_.factor > LargestGlyphQtKeeps) {
+        paintKeptGlyphs(painter);
+        return;
+    }
     if (!zoom_.IsIdentity())
         painter.scale(zoom_.factor, zoom_.factor);
     painter.setPen(ToQColor(fontColor_));
     painter.drawStaticText(0, 0, laidOut_);
+}
+
+// A caption too large for Qt's kept glyphs is put together from glyphs kept
+// here, each at its place in the caption (its font is fixed-pitch, with
+// whole-pixel advances).
+void Label::paintKeptGlyphs(QPainter &painter)
+{
+    const QFontMetricsF metrics(font());
+    const double factor = zoom_.factor;
+    double x = 0; // game pixels
+    for (const QChar character : caption_) {
+        const QImage &glyph = drawnGlyph(font(), ToQColor(fontColor_), factor, character);
+        const QPoint at(static_cast<int>(std::lround((x - GlyphMargin) * factor)),
+                        static_cast<int>(std::lround(-GlyphMargin * factor)));
+        inBands(glyph.rect(), [&](const QRect &band) { painter.drawImage(at + band.topLeft(), glyph, band); });
+        x += metrics.horizontalAdvance(character);
+    }
 }
 
 void Label::changed()

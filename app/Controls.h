@@ -50,6 +50,7 @@ private:
     bool changeCaption(const QString &caption);
     bool keepsItsSize(const QString &caption) const;
     bool inkMeets(const QRegion &area);
+    void paintKeptGlyphs(QPainter &painter);
     void changed();
     void place();
 

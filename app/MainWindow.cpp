@@ -195,15 +195,20 @@ void MainWindow::enterFullScreen()
 void MainWindow::scaleShell(double scale)
 {
     SetDialogScale(scale);
-    QFont font;
+    // A style sheet reaches the menus too (each a window of its own, which
+    // takes no font from its parent), and they measure their items by it.
+    QString sheet;
     if (scale > 1) {
-        font = QApplication::font(menuBar());
-        font.setPixelSize(static_cast<int>(std::lround(QFontInfo(font).pixelSize() * scale)));
+        const int pixels = static_cast<int>(std::lround(QFontInfo(QApplication::font(menuBar())).pixelSize() * scale));
+        // Qt measures a large menu's items a little short of what it draws:
+        // each item gets a letter's room more.
+        sheet = QStringLiteral("QMenuBar, QMenu { font-size: %1px; } QMenu::item { padding: %2px %3px; } "
+                               "QMenu::item:selected { background: palette(highlight); color: palette(highlighted-text); }")
+                    .arg(pixels)
+                    .arg(pixels / 6)
+                    .arg(pixels);
     }
-    menuBar()->setFont(font);
-    // A menu is a window of its own: it does not take its parent's font.
-    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
-        menu->setFont(font);
+    menuBar()->setStyleSheet(sheet);
 }
 
 void MainWindow::leaveFullScreen()
@@ -461,15 +466,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         game.hallOfFame.SaveBeforeQuitting();
     }
     event->setAccepted(canClose);
-}
-
-// A window that changes its size is painted whole: Qt would paint and send
-// the part it gained, a rectangle nearly the size of the screen on entering
-// fullscreen, copying it into a buffer that it keeps (see ShowChangedArea).
-void MainWindow::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    ShowChangedArea(*this, rect(), false);
 }
 
 bool MainWindow::isOwnWindow(const QObject *watched) const

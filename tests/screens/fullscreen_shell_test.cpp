@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -139,6 +141,38 @@ TEST_F(FullScreenShell, AnErrorBoxIsReadable)
     ShowErrorBox(QStringLiteral("Le fichier « /tmp/L1.txt » est illisible."));
     EXPECT_EQ(scaled, 4 * own);
     EXPECT_TRUE(windowedMeanwhile) << "F11 while the box waits";
+}
+
+// At x4 the score panel's glyphs are past the size Qt keeps drawn: each
+// caption shows whole, in its colour, as Qt draws it at that scale.
+TEST_F(FullScreenShell, TheScorePanelShowsItsCaptionsAtFourTimes)
+{
+    MainWindow &f = OnTheTelevision();
+    f.onNewGame();
+    QCoreApplication::processEvents();
+    const QImage screen =
+        f.screen()->grabWindow(f.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    for (Label *label : {f.livesCaption[0], f.timeCaption, f.livesLabel[0], f.timeLabel}) {
+        const QRect place(label->mapTo(&f, QPoint()), label->size());
+        const QColor ink = ToQColor(label->FontColor());
+        QImage drawn(label->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            painter.scale(4, 4);
+            painter.setFont(label->font());
+            painter.setPen(ink);
+            painter.drawText(QPointF(0, QFontMetricsF(label->font()).ascent()), label->Caption());
+        }
+        int shown = 0, expected = 0;
+        for (int y = 0; y < place.height(); ++y)
+            for (int x = 0; x < place.width(); ++x) {
+                shown += QColor(screen.pixel(place.topLeft() + QPoint(x, y))) == ink;
+                expected += QColor(drawn.pixel(x, y)) == ink;
+            }
+        EXPECT_GT(expected, 100) << label->Caption().toStdString();
+        EXPECT_NEAR(shown, expected, expected / 10) << label->Caption().toStdString();
+    }
 }
 
 } // namespace

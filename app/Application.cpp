@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Keyboard.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +28,12 @@ QString &title()
 {
     static QString text = QStringLiteral("Nagix");
     return text;
+}
+
+double &dialogScale()
+{
+    static double scale = 1.0;
+    return scale;
 }
 
 std::function<void(const QString &)> &errorRecorder()
@@ -242,6 +250,16 @@ void SetApplicationTitle(const QString &text)
     QApplication::setApplicationName(text);
 }
 
+double DialogScale()
+{
+    return dialogScale();
+}
+
+void SetDialogScale(double scale)
+{
+    dialogScale() = std::max(1.0, scale);
+}
+
 void SetErrorBoxForTests(std::function<void(const QString &)> recorder)
 {
     errorRecorder() = std::move(recorder);
@@ -257,6 +275,11 @@ void ShowErrorBox(const QString &message)
     // A screen reader says what the box is before what it says.
     box.setAccessibleName(QStringLiteral("Erreur de %1").arg(title()));
     box.setAccessibleDescription(message);
+    if (DialogScale() > 1) {
+        QFont font = box.font();
+        font.setPixelSize(static_cast<int>(std::lround(QFontInfo(font).pixelSize() * DialogScale())));
+        box.setFont(font);
+    }
     box.exec();
 }
 

@@ -45,6 +45,12 @@ int EndOfProgram(int status);
 QString ApplicationTitle();
 void SetApplicationTitle(const QString &title);
 
+// How many times their own size the error boxes and the record dialog are
+// shown: the game's scale in fullscreen, so that they read from a sofa; 1
+// in a window.
+double DialogScale();
+void SetDialogScale(double scale);
+
 // Shows an error in a box titled with the application title; tests replace
 // the box with a recorder.
 void ShowErrorBox(const QString &message);

@@ -1,5 +1,6 @@
 #include "app/AskName.h"
 
+#include "app/Application.h"
 #include "halloffame/Score.h"
 #include "halloffame/ScoreTable.h"
 #include "platform/Font.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -130,20 +132,23 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     if (hook())
         return hook()(Caption, Prompt, Text, BackColor, FontColor);
 
-    // Owned here: the window and its controls go on every path.
+    // Owned here: the window and its controls go on every path. In
+    // fullscreen it is shown at the game's scale.
+    const double scale = DialogScale();
+    auto px = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
     auto dialog = std::make_unique<NameDialog>();
     dialog->setAutoFillBackground(true);
     setColors(dialog.get(), BackColor, FontColor);
-    dialog->setFont(MakeFont(QStringLiteral("Lucida Console"), 16, true));
+    dialog->setFont(MakeFont(QStringLiteral("Lucida Console"), px(16), true));
     dialog->setWindowTitle(Caption);
     dialog->setAccessibleDescription(Prompt);
 
     auto *label = new QLabel(Prompt, dialog.get());
-    label->move(LabelLeft, LabelTop);
+    label->move(px(LabelLeft), px(LabelTop));
     label->adjustSize();
-    if (label->width() > LabelMaxWidth) {
+    if (label->width() > px(LabelMaxWidth)) {
         label->setWordWrap(true);
-        label->resize(LabelMaxWidth, label->heightForWidth(LabelMaxWidth));
+        label->resize(px(LabelMaxWidth), label->heightForWidth(px(LabelMaxWidth)));
     }
 
     auto *edit = new QLineEdit(dialog.get());
@@ -155,8 +160,8 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     edit->setValidator(new SavableNameValidator(edit));
     edit->setText(Text);
     edit->selectAll();
-    const int editTop = label->y() + label->height() + Gap;
-    edit->setGeometry(label->x() + EditOffset, editTop, EditWidth, edit->sizeHint().height());
+    const int editTop = label->y() + label->height() + px(Gap);
+    edit->setGeometry(label->x() + px(EditOffset), editTop, px(EditWidth), edit->sizeHint().height());
     edit->setFocus();
 
     auto *button = new QPushButton(QStringLiteral("OK"), dialog.get());
@@ -167,10 +172,12 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     button->setDefault(true);
     button->setAutoDefault(true);
     QObject::connect(button, &QPushButton::clicked, dialog.get(), &QDialog::accept);
-    button->setGeometry(edit->x() + edit->width() + Gap, editTop, ButtonWidth, edit->height());
+    button->setGeometry(edit->x() + edit->width() + px(Gap), editTop, px(ButtonWidth), edit->height());
 
-    dialog->setFixedSize(NameDialogWidth, edit->y() + edit->height() + Gap);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    dialog->setFixedSize(px(NameDialogWidth), edit->y() + edit->height() + px(Gap));
+    // On the screen of the game's window.
+    const QWidget *game = QApplication::activeWindow();
+    if (const QScreen *screen = game ? game->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     }

@@ -3,6 +3,8 @@
 #include "app/Accessible.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEvent>
 #include <QBackingStore>
 #include <QPaintEngine>
@@ -10,7 +12,22 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
+#include <vector>
+
+namespace {
+// Qt's painter hands a copy of 96 rows or more to its thread pool, waking
+// two threads or more for a column of a few cells: pictures go in bands
+// lower than that.
+constexpr int BandRows = 64;
+
+template <typename Draw> void inBands(const QRect &area, Draw draw)
+{
+    for (int top = area.top(); top <= area.bottom(); top += BandRows)
+        draw(QRect(area.left(), top, area.width(), std::min(BandRows, area.bottom() + 1 - top)));
+}
+} // namespace
 
 Label::Label(QWidget *parent, const QString &caption, const QFont &font, Anchor anchor, int x, int top)
     : QWidget(parent), caption_(caption), anchor_(anchor), x_(x), top_(top)
@@ -128,6 +145,42 @@ bool Label::inkMeets(const QRegion &area)
     return area.intersects(*ink_);
 }
 
+namespace {
+// Qt's painter keeps glyphs drawn up to this many pixels high; a larger
+// glyph it fills from its outline at every paint.
+constexpr int LargestGlyphQtKeeps = 64;
+// Game pixels of room around a glyph kept drawn: bold ink may reach past its
+// cell.
+constexpr int GlyphMargin = 2;
+
+// Each character of a large caption, drawn once at its scale in its colour
+// and kept (the clock's digits change at every step); kept for one scale
+// at a time.
+const QImage &drawnGlyph(const QFont &font, QColor color, double factor, QChar character)
+{
+    static QHash<QString, QImage> drawn;
+    static double drawnFactor = 0;
+    if (factor != drawnFactor) {
+        drawn.clear();
+        drawnFactor = factor;
+    }
+    const QString key = font.key() + QString::number(color.rgba()) + character;
+    auto found = drawn.find(key);
+    if (found != drawn.end())
+        return *found;
+    const QFontMetricsF metrics(font);
+    const QSizeF cell(metrics.horizontalAdvance(character) + 2 * GlyphMargin, metrics.height() + 2 * GlyphMargin);
+    QImage glyph((cell * factor).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.scale(factor, factor);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QPointF(GlyphMargin, GlyphMargin + metrics.ascent()), QString(character));
+    return *drawn.insert(key, glyph);
+}
+} // namespace
+
 void Label::paintEvent(QPaintEvent *event)
 {
     const bool meets = zoom_.IsIdentity() ? inkMeets(event->region()) : inkMeets(QRegion(zoom_.ToGame(event->rect())));
@@ -137,10 +190,31 @@ void Label::paintEvent(QPaintEvent *event)
     // whatever its anchor. The caption is shaped when it changes, not at
     // every paint.
     QPainter painter(this);
+    if (!zoom_.IsIdentity() && QFontInfo(font()).pixelSize() * zoom_.factor > LargestGlyphQtKeeps) {
+        paintKeptGlyphs(painter);
+        return;
+    }
     if (!zoom_.IsIdentity())
         painter.scale(zoom_.factor, zoom_.factor);
     painter.setPen(ToQColor(fontColor_));
     painter.drawStaticText(0, 0, laidOut_);
+}
+
+// A caption too large for Qt's kept glyphs is put together from glyphs kept
+// here, each at its place in the caption (its font is fixed-pitch, with
+// whole-pixel advances).
+void Label::paintKeptGlyphs(QPainter &painter)
+{
+    const QFontMetricsF metrics(font());
+    const double factor = zoom_.factor;
+    double x = 0; // game pixels
+    for (const QChar character : caption_) {
+        const QImage &glyph = drawnGlyph(font(), ToQColor(fontColor_), factor, character);
+        const QPoint at(static_cast<int>(std::lround((x - GlyphMargin) * factor)),
+                        static_cast<int>(std::lround(-GlyphMargin * factor)));
+        inBands(glyph.rect(), [&](const QRect &band) { painter.drawImage(at + band.topLeft(), glyph, band); });
+        x += metrics.horizontalAdvance(character);
+    }
 }
 
 void Label::changed()
@@ -153,10 +227,66 @@ namespace {
 // In pixels: 128 KB of the window's 32-bit picture.
 constexpr qint64 LargestPieceSent = 32 * 1024;
 
+qint64 pixelsOf(const QRect &piece)
+{
+    return qint64(piece.width()) * piece.height();
+}
+
 bool hasLargePiece(const QRegion &area)
 {
-    return std::any_of(area.begin(), area.end(),
-                       [](const QRect &piece) { return qint64(piece.width()) * piece.height() > LargestPieceSent; });
+    return std::any_of(area.begin(), area.end(), [](const QRect &piece) { return pixelsOf(piece) > LargestPieceSent; });
+}
+
+qint64 pixelsOf(const QRegion &area)
+{
+    qint64 pixels = 0;
+    for (const QRect &piece : area)
+        pixels += pixelsOf(piece);
+    return pixels;
+}
+
+// The area cut into regions whose pieces are each small enough to be sent
+// as they are: large pieces go in bands of whole rows, and a band joins the
+// first region where it stays a piece of its own (a region merges touching
+// bands of the same width into one piece).
+std::vector<QRegion> sendableParts(const QRegion &area)
+{
+    std::vector<QRegion> parts;
+    auto add = [&parts](const QRect &band) {
+        for (QRegion &part : parts) {
+            const QRegion joined = part + band;
+            if (!hasLargePiece(joined)) {
+                part = joined;
+                return;
+            }
+        }
+        parts.emplace_back(band);
+    };
+    for (const QRect &piece : area) {
+        const int rows = static_cast<int>(std::max<qint64>(1, LargestPieceSent / piece.width()));
+        for (int top = piece.top(); top <= piece.bottom(); top += rows)
+            add(QRect(piece.left(), top, piece.width(), std::min(rows, piece.bottom() + 1 - top)));
+    }
+    return parts;
+}
+
+void paintWholeWindow(QWidget &widget, bool now)
+{
+    // Qt leaves a widget that paints all its area (the client area, the
+    // intro box) out of a paint of its parent: each widget is asked.
+    QWidget *window = widget.window();
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->isVisible())
+            child->update();
+    }
+    now ? window->repaint() : window->update();
+}
+
+// Each part is painted and sent on its own, so that no piece sent is large.
+void paintInParts(QWidget &widget, const QRegion &area)
+{
+    for (const QRegion &part : sendableParts(area))
+        widget.repaint(part);
 }
 } // namespace
 
@@ -164,18 +294,25 @@ void ShowChangedArea(QWidget &widget, const QRegion &area, bool now)
 {
     if (area.isEmpty())
         return;
-    if (hasLargePiece(area)) {
-        // Qt leaves a widget that paints all its area (the client area, the
-        // intro box) out of a paint of its parent: each widget is asked.
-        QWidget *window = widget.window();
-        for (QWidget *child : window->findChildren<QWidget *>()) {
-            if (child->isVisible())
-                child->update();
-        }
-        now ? window->repaint() : window->update();
-    } else {
+    if (!hasLargePiece(area)) {
         now ? widget.repaint(area) : widget.update(area);
+        return;
     }
+    // A change of most of the window is sent as the whole window, without a
+    // copy, in one paint: it costs little more than what changed.
+    const QWidget *window = widget.window();
+    if (4 * pixelsOf(area & widget.rect()) >= 3 * qint64(window->width()) * window->height()) {
+        paintWholeWindow(widget, now);
+        return;
+    }
+    // No widget can be painted from inside a paint: asked there, the parts
+    // are painted once the events waiting now have been handled.
+    if (!now && PaintBox::Painting()) {
+        QMetaObject::invokeMethod(
+            &widget, [&widget, area] { paintInParts(widget, area); }, Qt::QueuedConnection);
+        return;
+    }
+    paintInParts(widget, area);
 }
 
 Panel::Panel(QWidget *parent, const QRect &bounds) : QWidget(parent), bounds_(bounds)
@@ -212,7 +349,7 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
         // What the paint handler draws is shown by the paint that ran it,
         // and what is drawn together by one paint at its end.
         if (!updatesHeld_)
-            ShowChangedArea(*this, zoom_.IsIdentity() ? area : zoom_.ToScreen(area), false);
+            ShowChangedArea(*this, zoom_.IsIdentity() ? area : zoom_.Reached(area), false);
     };
 }
 
@@ -231,10 +368,11 @@ void PaintBox::MarkOpaque()
 }
 
 // Scaled smoothly by a fraction, the picture's last row and column only
-// partly cover theirs: the background under them must be drawn.
+// partly cover theirs: the background under them must be drawn. At a whole
+// number of pixels the picture covers the box.
 void PaintBox::applyOpaque()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, opaque_ && zoom_.IsIdentity());
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque_ && !zoom_.smooth);
 }
 
 void PaintBox::ShowBitmap(Bitmap *bitmap)
@@ -304,7 +442,7 @@ QRegion PaintBox::takeChanges()
 {
     QRegion changed = canvas().TakeChangedArea();
     if (!zoom_.IsIdentity())
-        changed = zoom_.ToScreen(changed);
+        changed = zoom_.Reached(changed) & rect();
     return changed;
 }
 
@@ -325,8 +463,18 @@ void PaintBox::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+namespace {
+int paintsUnderWay = 0; // paint boxes painting, one inside another's paint included
+}
+
+bool PaintBox::Painting()
+{
+    return paintsUnderWay > 0;
+}
+
 void PaintBox::paintEvent(QPaintEvent *event)
 {
+    const QScopedValueRollback painting(paintsUnderWay, paintsUnderWay + 1);
     if (handlerDue_) {
         ShowChangedArea(*this, runPaintHandler() - event->region(), false);
     }
@@ -337,50 +485,55 @@ void PaintBox::paintEvent(QPaintEvent *event)
     }
     if (copyStraight(painter, event->region()))
         return;
-    for (const QRect &area : event->region()) {
-        // Qt's painter hands a copy of 96 rows or more to its thread pool,
-        // waking two threads for a column of a few cells: the picture goes
-        // in bands lower than that.
-        constexpr int BandRows = 64;
-        for (int top = area.top(); top <= area.bottom(); top += BandRows) {
-            const QRect band(area.left(), top, area.width(), std::min(BandRows, area.bottom() + 1 - top));
-            painter.drawImage(band.topLeft(), Picture(), band);
-        }
-    }
+    for (const QRect &area : event->region())
+        inBands(area, [&](const QRect &band) { painter.drawImage(band.topLeft(), Picture(), band); });
 }
 
-// Where the window's own picture is drawn on at one pixel per game pixel,
-// in a 32-bit format, the rows are copied into it as they are. Qt's painter
-// would clip each copy to the whole region of the paint, span by span: an 8
-// bits intro step paints a dozen lines of text.
-bool PaintBox::copyStraight(QPainter &painter, const QRegion &area)
+// The window's own picture where this paint goes straight into it, as a
+// plain 32-bit picture at one pixel per window pixel (the window's backing
+// store, in a window or on the offscreen platform), with where the box lies
+// there and what this paint covers of it; none for any other device (a
+// high-density screen, a grab).
+std::optional<PaintBox::Target> PaintBox::windowPicture(QPainter &painter, const QRegion &area, QSize shown) const
 {
     QPaintEngine *engine = painter.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
     QBackingStore *store = backingStore();
     if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image)
-        return false;
+        return std::nullopt;
     auto &target = *static_cast<QImage *>(device);
     const QImage::Format format = target.format();
     const bool opaqueCopyIsExact = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
                                    || format == QImage::Format_ARGB32_Premultiplied;
     // The window's picture holds the whole window, this box where it lies.
     const QPoint offset = mapTo(window(), QPoint(0, 0));
-    const QImage &picture = Picture();
-    if (!opaqueCopyIsExact || picture.format() != QImage::Format_RGB32 || target.devicePixelRatio() != 1.0
+    if (!opaqueCopyIsExact || Picture().format() != QImage::Format_RGB32 || target.devicePixelRatio() != 1.0
         || painter.deviceTransform() != QTransform::fromTranslate(offset.x(), offset.y()))
-        return false;
+        return std::nullopt;
     // The system clip is what this paint covers on the target, parents'
     // edges and siblings above the box taken off.
     QRegion onTarget = engine->systemClip();
     if (onTarget.isEmpty())
         onTarget = area.translated(offset);
-    const QRect inPicture = picture.rect().translated(offset) & target.rect();
+    const QRect inPicture = QRect(offset, shown) & target.rect();
     if (!inPicture.contains(onTarget.boundingRect()))
         onTarget &= inPicture;
-    uchar *bits = target.bits();
-    const qsizetype pitch = target.bytesPerLine();
-    for (const QRect &rect : onTarget) {
+    return Target{target, offset, onTarget};
+}
+
+// At one pixel per game pixel the rows are copied into the window's picture
+// as they are. Qt's painter would clip each copy to the whole region of the
+// paint, span by span: an 8 bits intro step paints a dozen lines of text.
+bool PaintBox::copyStraight(QPainter &painter, const QRegion &area)
+{
+    const QImage &picture = Picture();
+    const std::optional<Target> target = windowPicture(painter, area, picture.size());
+    if (!target)
+        return false;
+    uchar *bits = target->image.bits();
+    const qsizetype pitch = target->image.bytesPerLine();
+    const QPoint offset = target->offset;
+    for (const QRect &rect : target->covered) {
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(y - offset.y())) + (rect.left() - offset.x());
             std::copy_n(from, rect.width(), reinterpret_cast<QRgb *>(bits + y * pitch) + rect.left());
@@ -389,19 +542,96 @@ bool PaintBox::copyStraight(QPainter &painter, const QRegion &area)
     return true;
 }
 
+namespace {
+// One row of blocks: the game pixels from `from`, starting `skip` screen
+// pixels into the block of the first, each `scale` times, `width` in all.
+// The common scales are known when compiled, so that a block's stores
+// unroll.
+template <int Scale> QRgb *blockRow(QRgb *to, const QRgb *from, int skip, int width, int scale)
+{
+    const int s = Scale > 0 ? Scale : scale;
+    const int lead = std::min(s - skip, width);
+    to = std::fill_n(to, lead, *from++);
+    width -= lead;
+    const int blocks = width / s;
+    for (int block = 0; block < blocks; ++block) {
+        const QRgb pixel = from[block];
+        for (int i = 0; i < s; ++i)
+            to[block * s + i] = pixel;
+    }
+    to += blocks * s;
+    const int rest = width - blocks * s;
+    return rest > 0 ? std::fill_n(to, rest, from[blocks]) : to;
+}
+
+using BlockRow = QRgb *(*)(QRgb *, const QRgb *, int, int, int);
+
+BlockRow blockRowFor(int scale)
+{
+    switch (scale) {
+    case 2: return blockRow<2>;
+    case 3: return blockRow<3>;
+    case 4: return blockRow<4>;
+    default: return blockRow<0>;
+    }
+}
+} // namespace
+
+// At a whole number of screen pixels per game pixel each game pixel is
+// written as its block into the window's picture: a row of blocks once, then
+// copied down the block's rows. Qt's scaling would read the picture again
+// for every screen pixel.
+bool PaintBox::copyBlocks(QPainter &painter, const QRegion &area)
+{
+    const int scale = static_cast<int>(zoom_.factor);
+    if (zoom_.smooth || scale != zoom_.factor || scale < 1)
+        return false;
+    const QImage &picture = Picture();
+    const std::optional<Target> target = windowPicture(painter, area, picture.size() * scale);
+    if (!target)
+        return false;
+    uchar *bits = target->image.bits();
+    const qsizetype pitch = target->image.bytesPerLine();
+    const QPoint offset = target->offset;
+    const BlockRow writeRow = blockRowFor(scale);
+    auto row = [&](int y) { return reinterpret_cast<QRgb *>(bits + y * pitch); };
+    for (const QRect &rect : target->covered) {
+        const int x = rect.left() - offset.x(); // in the shown picture
+        for (int y = rect.top(); y <= rect.bottom();) {
+            const int gameRow = (y - offset.y()) / scale;
+            const int rows = std::min(rect.bottom() + 1, offset.y() + (gameRow + 1) * scale) - y;
+            const auto *from = reinterpret_cast<const QRgb *>(picture.constScanLine(gameRow)) + x / scale;
+            QRgb *first = row(y) + rect.left();
+            writeRow(first, from, x % scale, rect.width(), scale);
+            for (int below = 1; below < rows; ++below)
+                std::copy_n(first, rect.width(), row(y + below) + rect.left());
+            y += rows;
+        }
+    }
+    return true;
+}
+
 // Each part to paint is drawn from the game pixels it shows, scaled: whole
 // pixels repeat as blocks; filtered scaling reads one pixel around each
 // part too, so that parts painted at different times meet without a seam
-// (the paint's own clip keeps the drawing inside the part).
+// (a clip keeps the drawing inside the part). Each part goes in bands
+// clipped to themselves, so that Qt's painter keeps to this thread.
 void PaintBox::paintScaled(QPainter &painter, const QRegion &area)
 {
+    if (copyBlocks(painter, area))
+        return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.smooth);
-    painter.scale(zoom_.factor, zoom_.factor);
     const QRect picture = Picture().rect();
     const int margin = zoom_.smooth ? 1 : 0;
     for (const QRect &part : area) {
-        const QRect source = zoom_.ToGame(part).adjusted(-margin, -margin, margin, margin) & picture;
-        painter.drawImage(source.topLeft(), Picture(), source);
+        inBands(part, [&](const QRect &band) {
+            painter.setClipRect(band);
+            painter.save();
+            painter.scale(zoom_.factor, zoom_.factor);
+            const QRect source = zoom_.ToGame(band).adjusted(-margin, -margin, margin, margin) & picture;
+            painter.drawImage(source.topLeft(), Picture(), source);
+            painter.restore();
+        });
     }
 }
 

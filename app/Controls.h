@@ -50,6 +50,7 @@ private:
     bool changeCaption(const QString &caption);
     bool keepsItsSize(const QString &caption) const;
     bool inkMeets(const QRegion &area);
+    void paintKeptGlyphs(QPainter &painter);
     void changed();
     void place();
 
@@ -69,8 +70,10 @@ private:
 // Shows the change of `area` of `widget` on the screen: at once (`now`) or
 // at the next paint. Qt sends the window's pixels to the X server along its
 // connection, copying each rectangle it sends, except the whole window, into
-// a buffer that it keeps for good at the size of the largest: a change with
-// a rectangle larger than a few rows of the window is shown by a paint of
+// a buffer that it keeps for good at the size of the largest. A change with
+// a rectangle larger than a few rows of a window is painted in parts, each
+// sent on its own with no rectangle larger than that (an intro page, the
+// scaled game's changes), or, when it is most of the window, by a paint of
 // the whole window, which goes without that copy.
 void ShowChangedArea(QWidget &widget, const QRegion &area, bool now);
 
@@ -122,6 +125,8 @@ public:
     // parent's background under each of its paints first. A box that its
     // parent repaints must not be marked: Qt leaves an opaque child out.
     void MarkOpaque();
+    // Whether a paint box is in its paint event now.
+    static bool Painting();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -137,7 +142,15 @@ private:
     QRegion runPaintHandler();
     QRegion takeChanges();
 
+    struct Target {
+        QImage &image;   // the window's picture
+        QPoint offset;   // where the box lies in it
+        QRegion covered; // what this paint covers there
+    };
+    // `shown`: the picture's size on the screen.
+    std::optional<Target> windowPicture(QPainter &painter, const QRegion &area, QSize shown) const;
     bool copyStraight(QPainter &painter, const QRegion &area);
+    bool copyBlocks(QPainter &painter, const QRegion &area);
     void paintScaled(QPainter &painter, const QRegion &area);
     void applyOpaque();
 

@@ -18,6 +18,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -27,6 +28,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+
+#include <cmath>
 
 namespace {
 constexpr int ClientWidth = 627;
@@ -169,13 +172,43 @@ void MainWindow::enterFullScreen()
         return;
     fullScreen_ = true;
     windowedGeometry_ = geometry();
+    // In fullscreen the window has no frame: its windowed size is kept as
+    // it was fitted with one.
+    windowedStage_ = fittedWithFrame_ ? std::optional<QSize>(stage->size()) : std::nullopt;
+    // On a scaled desktop the client area's corner may lie between two of
+    // the desktop's pixels, its frame's does not: the frame goes back.
+    windowedFrame_ = fittedWithFrame_ ? std::optional<QPoint>(windowHandle()->framePosition()) : std::nullopt;
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(stage)}) {
         widget->setMinimumSize(0, 0);
         widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     showFullScreen();
+    // The menus and the boxes read from the sofa: at the scale the game
+    // takes on this screen.
+    scaleShell(ZoomToShow(stage->PictureSize(), screen()->geometry().size(), devicePixelRatioF()).factor);
     hidePointerInGame();
+}
+
+// The menu bar, its menus, the error boxes and the record dialog, `scale`
+// times their own size (their own at 1 or less).
+void MainWindow::scaleShell(double scale)
+{
+    SetDialogScale(scale);
+    // A style sheet reaches the menus too (each a window of its own, which
+    // takes no font from its parent), and they measure their items by it.
+    QString sheet;
+    if (scale > 1) {
+        const int pixels = static_cast<int>(std::lround(QFontInfo(QApplication::font(menuBar())).pixelSize() * scale));
+        // Qt measures a large menu's items a little short of what it draws:
+        // each item gets a letter's room more.
+        sheet = QStringLiteral("QMenuBar, QMenu { font-size: %1px; } QMenu::item { padding: %2px %3px; } "
+                               "QMenu::item:selected { background: palette(highlight); color: palette(highlighted-text); }")
+                    .arg(pixels)
+                    .arg(pixels / 6)
+                    .arg(pixels);
+    }
+    menuBar()->setStyleSheet(sheet);
 }
 
 void MainWindow::leaveFullScreen()
@@ -183,9 +216,17 @@ void MainWindow::leaveFullScreen()
     if (!fullScreen_)
         return;
     fullScreen_ = false;
+    scaleShell(1);
     showNormal();
-    fitWindowToScreen();
+    if (windowedStage_) {
+        stage->setFixedSize(*windowedStage_);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    } else {
+        fitWindowToScreen();
+    }
     setGeometry(windowedGeometry_);
+    if (windowedFrame_)
+        windowHandle()->setFramePosition(*windowedFrame_);
     showPointer();
 }
 
@@ -432,6 +473,12 @@ bool MainWindow::isOwnWindow(const QObject *watched) const
     return watched->isWindowType() && watched == static_cast<const QObject *>(windowHandle());
 }
 
+bool MainWindow::isBoxInFront(const QObject *watched) const
+{
+    const QWidget *box = QApplication::activeModalWidget();
+    return box && watched->isWindowType() && watched == static_cast<const QObject *>(box->windowHandle());
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The icon is decoded and the pads looked for once the window has been
@@ -467,6 +514,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                     toggleFullScreen();
             } else if (const int key = VirtualKeyFromQt(press->key()); key != 0) {
                 keyDown(key);
+            }
+        } else if (isBoxInFront(watched)) {
+            // F11 works while a box waits for its answer, as the pad's Y does.
+            const auto *press = static_cast<QKeyEvent *>(event);
+            if (press->key() == Qt::Key_F11 && !press->isAutoRepeat()) {
+                toggleFullScreen();
+                return true;
             }
         }
         break;
@@ -535,6 +589,10 @@ void MainWindow::padPressed(PadPress press, uint32_t stamp)
     if ((press == PadPress::A || press == PadPress::B) &&
         (AnswerMessageBox(press == PadPress::A) || AnswerNameDialog(press == PadPress::A)))
         return;
+    if (press == PadPress::Y) {
+        toggleFullScreen(); // a box may wait for its answer meanwhile
+        return;
+    }
     if (QApplication::activeModalWidget())
         return; // a box waits for its answer: no key reaches the game either
     switch (press) {
@@ -557,8 +615,8 @@ void MainWindow::padPressed(PadPress press, uint32_t stamp)
         if (game.Mode != ModePlay)
             startFromIntro();
         break;
-    case PadPress::B: break;
-    case PadPress::Y: toggleFullScreen(); break;
+    case PadPress::B:
+    case PadPress::Y: break;
     }
 }
 

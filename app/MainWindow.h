@@ -138,6 +138,9 @@ private:
     bool programInFront() const;
     // The window system's window of this one (keys and the mouse reach it first).
     bool isOwnWindow(const QObject *watched) const;
+    // The window of the box (a message box, the record dialog) waiting for an answer.
+    bool isBoxInFront(const QObject *watched) const;
+    void scaleShell(double scale);
 
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;
@@ -151,5 +154,7 @@ private:
     // which some managers make known only after the first paint.
     bool fittedWithFrame_ = false;
     QRect windowedGeometry_; // given back when fullscreen ends
+    std::optional<QSize> windowedStage_;  // the client area's size then, once fitted with the frame
+    std::optional<QPoint> windowedFrame_; // and where the frame was
     std::optional<QString> heldClock_; // the clock's new value waits for the step's repaint
 };

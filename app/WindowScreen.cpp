@@ -66,11 +66,14 @@ void MainWindow::SetPlayerNameVisible(int player, bool visible)
 // the other is made.
 void MainWindow::ShowIntro()
 {
+    // The intro coming round to its first page again repaints only itself.
+    const bool fromPlay = !introPanel->isVisible();
     introPanel->show();
     fieldView->hide();
     scorePanel->hide();
     drawing.PlayBitmap.Free();
-    ShowChangedArea(*this, rect(), false); // the whole window: see there
+    if (fromPlay)
+        ShowChangedArea(*this, rect(), false); // the whole window: see there
     showPointer();
 }
 

@@ -31,6 +31,16 @@ QRegion Zoom::ToScreen(const QRegion &game) const
     return screen;
 }
 
+QRegion Zoom::Reached(const QRegion &game) const
+{
+    if (!smooth)
+        return ToScreen(game);
+    QRegion screen;
+    for (const QRect &area : game)
+        screen += ToScreen(area.adjusted(-1, -1, 1, 1));
+    return screen;
+}
+
 QRect Zoom::ToGame(const QRect &screen) const
 {
     if (IsIdentity() || screen.isEmpty())

@@ -20,6 +20,9 @@ struct Zoom {
     QSize ToScreen(QSize game) const;
     QRect ToScreen(const QRect &game) const;
     QRegion ToScreen(const QRegion &game) const;
+    // The screen pixels whose colour a change of `game` reaches: filtered,
+    // a screen pixel is blended from the game pixels around its own too.
+    QRegion Reached(const QRegion &game) const;
     // The game pixels that a rectangle of the screen shows.
     QRect ToGame(const QRect &screen) const;
     friend bool operator==(const Zoom &, const Zoom &) = default;

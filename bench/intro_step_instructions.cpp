@@ -3,15 +3,17 @@
 // steps to warm up, then the measured steps (the demo snake's move, the
 // page's colours in the 8 bits style, the page changes every hundred steps
 // and the paint that shows them), all run inside MeasuredIntroSteps so that
-// callgrind can collect that function alone. Prints the pixels painted on
-// the intro a step, what an X server without shared memory receives.
-// bench/intro_step_instructions.sh runs it and divides.
-// Run: build/bench/intro_step_instructions [toons|8bits] [steps] [warm-up steps]
+// callgrind can collect that function alone. Prints the pixels the window
+// painted a step, what an X server without shared memory receives. With a
+// screen size ("3840x2160") the window fills an offscreen screen of that
+// size first. bench/intro_step_instructions.sh runs it and divides.
+// Run: build/bench/intro_step_instructions [toons|8bits] [steps] [warm-up steps] [screen size]
 #include "bench/BenchGame.h"
 #include "app/Application.h"
+#include "bench/BenchScreen.h"
 
 #include <QCoreApplication>
-#include <QPaintEvent>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,21 +25,7 @@ namespace {
 // that the steps measured are those of an intro that has been running.
 constexpr int WarmUpSteps = 550;
 
-// The pixels of every paint event the intro box receives.
-class PaintedPixels final : public QObject {
-public:
-    long long pixels = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            for (const QRect &area : static_cast<QPaintEvent *>(event)->region())
-                pixels += static_cast<long long>(area.width()) * area.height();
-        }
-        return false;
-    }
-};
-
-void runSteps(MainWindow &window, int steps)
+void runSteps(MainWindow &window, int steps, WindowPaints *paints)
 {
     for (int i = 0; i < steps; ++i) {
         window.onTimer();
@@ -45,6 +33,8 @@ void runSteps(MainWindow &window, int steps)
         // page changes start again, must not add its own under callgrind.
         window.timer.SetEnabled(false);
         QCoreApplication::processEvents();
+        if (paints)
+            paints->EndStep();
     }
 }
 } // namespace
@@ -52,12 +42,13 @@ void runSteps(MainWindow &window, int steps)
 // Kept out of line and named so that callgrind's --toggle-collect finds it.
 extern "C" __attribute__((noinline)) void MeasuredIntroSteps(MainWindow &window, int steps)
 {
-    runSteps(window, steps);
+    runSteps(window, steps, nullptr);
 }
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryFile screens;
+    const bool fullScreen = UseOffscreenScreen(argc > 4 ? argv[4] : nullptr, screens);
     Application application(argc, argv);
     const bool retro = argc > 1 && std::strcmp(argv[1], "8bits") == 0;
     const int steps = argc > 2 ? std::atoi(argv[2]) : 500;
@@ -68,15 +59,19 @@ int main(int argc, char **argv)
     MainWindow window;
     window.show();
     QCoreApplication::processEvents();
+    if (fullScreen && !EnterFullScreenForBench(window))
+        return 1;
     if (retro)
         window.on8BitsStyle();
     QCoreApplication::processEvents();
-    runSteps(window, warmUp);
+    runSteps(window, warmUp, nullptr);
 
-    PaintedPixels painted;
-    window.introView->installEventFilter(&painted);
     MeasuredIntroSteps(window, steps);
-    std::printf("%s, %d steps, %.0f pixels painted a step\n", retro ? "8 bits" : "Toons", steps,
-                static_cast<double>(painted.pixels) / steps);
+    // The pixels, counted over the same number of steps of their own (a
+    // round of pages goes on), outside the measure.
+    WindowPaints paints(window);
+    runSteps(window, steps, &paints);
+    std::printf("%s, %d steps, %.0f pixels painted a step, largest piece %lld\n", retro ? "8 bits" : "Toons", steps,
+                static_cast<double>(paints.Pixels()) / steps, paints.LargestPiece());
     return 0;
 }

@@ -2,11 +2,13 @@
 // window on the offscreen platform, a snake of the given length on a closed
 // loop over a bare floor, some steps to warm up, then the measured steps,
 // all run inside MeasuredSteps so that callgrind can collect that function
-// alone. bench/step_instructions.sh runs it and divides. With "fullscreen"
-// the window fills an offscreen screen of 1920 x 1080 first: the game is
-// shown twice as large.
-// Run: build/bench/step_instructions [snake length] [steps] [fullscreen]
+// alone. bench/step_instructions.sh runs it and divides. With a screen size
+// ("3840x2160"; "fullscreen" is 1920x1080) the window fills an offscreen
+// screen of that size first: the game is shown scaled. Prints the pixels
+// the window painted a step, what the display server receives.
+// Run: build/bench/step_instructions [snake length] [steps] [screen size]
 #include "bench/BenchGame.h"
+#include "bench/BenchScreen.h"
 #include "bench/ClosedPath.h"
 #include "app/Application.h"
 
@@ -15,17 +17,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 constexpr int WarmUpSteps = 50;
 
-void runSteps(MainWindow &window, BenchSystem &desk, const ClosedPath &loop, int steps)
+void runSteps(MainWindow &window, BenchSystem &desk, const ClosedPath &loop, int steps, WindowPaints *paints)
 {
     for (int i = 0; i < steps; ++i) {
         desk.now += 15;
         HoldTheClock(window.game);
         window.game.PendingKey = loop.KeyAhead(window.game.field);
         window.onTimer();
+        if (paints)
+            paints->EndStep();
     }
 }
 } // namespace
@@ -34,47 +39,38 @@ void runSteps(MainWindow &window, BenchSystem &desk, const ClosedPath &loop, int
 extern "C" __attribute__((noinline)) void MeasuredSteps(MainWindow &window, BenchSystem &desk, const ClosedPath &loop,
                                                          int steps)
 {
-    runSteps(window, desk, loop, steps);
+    runSteps(window, desk, loop, steps, nullptr);
 }
 
 int main(int argc, char **argv)
 {
     const int length = argc > 1 ? std::atoi(argv[1]) : 9;
     const int steps = argc > 2 ? std::atoi(argv[2]) : 200;
-    const bool fullScreen = argc > 3 && QByteArray(argv[3]) == "fullscreen";
+    const char *screen = argc > 3 ? (std::strcmp(argv[3], "fullscreen") == 0 ? "1920x1080" : argv[3]) : nullptr;
     QTemporaryFile screens;
-    if (fullScreen && screens.open()) {
-        screens.write(R"({"screens": [{"name": "FullHd", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        screens.flush();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    const bool fullScreen = UseOffscreenScreen(screen, screens);
     Application application(argc, argv);
 
     BenchSystem desk;
     UseBenchDesktop(&desk);
     auto window = PlayingWindow();
-    if (fullScreen) {
-        window->enterFullScreen();
-        QCoreApplication::processEvents();
-        if (window->stage->CurrentZoom().factor != 2) {
-            std::fprintf(stderr, "the game is not shown twice as large in fullscreen\n");
-            return 1;
-        }
-    }
+    if (fullScreen && !EnterFullScreenForBench(*window))
+        return 1;
     const ClosedPath loop;
     loop.LaySnake(window->game.field, length);
     window->fieldView->Repaint();
     QCoreApplication::processEvents();
 
-    runSteps(*window, desk, loop, WarmUpSteps);
+    runSteps(*window, desk, loop, WarmUpSteps, nullptr);
     MeasuredSteps(*window, desk, loop, steps);
+    // The pixels, counted on steps of their own: the count is not measured.
+    WindowPaints paints(*window);
+    runSteps(*window, desk, loop, steps, &paints);
     if (window->game.Mode != ModePlay || window->game.field.snake.Count() != length) {
         std::fprintf(stderr, "the snake left the loop\n");
         return 1;
     }
-    std::printf("%d segments, %d steps\n", length, steps);
+    std::printf("%d segments, %d steps, %.0f pixels painted a step, largest piece %lld\n", length, steps,
+                static_cast<double>(paints.Pixels()) / steps, paints.LargestPiece());
     return 0;
 }

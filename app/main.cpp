@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/QuitSignals.h"
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
     int status = 0;
     {
         MainWindow window;
+        // A logout or kill ends the game as F10 does, saving what waits.
+        const QuitOnSignals quitOnSignals([&window] { window.close(); });
         if (reply.fullScreen)
             window.enterFullScreen();
         else

@@ -39,6 +39,38 @@ void FakeSystem::DiscardQueuedKeys()
         desktopKeyboard->MarkKeyFlush();
 }
 
+void FakeSystem::CallLater(int milliseconds, std::function<void()> call)
+{
+    log.push_back("later " + std::to_string(milliseconds));
+    later_.emplace_back(now + static_cast<uint32_t>(milliseconds), std::move(call));
+}
+
+int FakeSystem::RunLaterCalls(const std::function<bool()> &until, int limit)
+{
+    int run = 0;
+    while (!later_.empty() && run < limit && !(until && until())) {
+        const auto next = std::min_element(later_.begin(), later_.end(),
+                                           [](const auto &a, const auto &b) { return a.first < b.first; });
+        if (static_cast<int32_t>(next->first - now) > 0)
+            now = next->first;
+        const std::function<void()> call = std::move(next->second);
+        later_.erase(next);
+        call();
+        ++run;
+    }
+    return run;
+}
+
+int FakeSystem::TotalLater() const
+{
+    int total = 0;
+    for (const std::string &entry : log) {
+        if (entry.rfind("later ", 0) == 0)
+            total += std::stoi(entry.substr(6));
+    }
+    return total;
+}
+
 int FakeSystem::Count(const std::string &entry) const
 {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));

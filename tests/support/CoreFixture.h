@@ -35,9 +35,20 @@ public:
     void ProcessMessages() override;
     bool KeyIsDown(int virtualKey) override;
     void DiscardQueuedKeys() override;
+    // Records "later 20" and keeps the call for RunLaterCalls.
+    void CallLater(int milliseconds, std::function<void()> call) override;
+    // Moves the clock to each call asked for later, in turn, and runs it,
+    // until none is left or `until` holds; the number run. At most `limit`.
+    int RunLaterCalls(const std::function<bool()> &until = {}, int limit = 10000);
+    std::size_t LaterCallsWaiting() const { return later_.size(); }
 
     int Count(const std::string &entry) const;
     int TotalSleep() const;
+    // The time the game asked to wait through later calls, in milliseconds.
+    int TotalLater() const;
+
+private:
+    std::vector<std::pair<uint32_t, std::function<void()>>> later_; // due time, call
 };
 
 // Sounds asked for, as "name sync" / "name async", name without folder or

@@ -110,6 +110,12 @@ private:
 class RealWaits : public FakeSystem {
 public:
     void Sleep(int milliseconds) override { ::usleep(static_cast<useconds_t>(milliseconds) * 1000); }
+    void PassTimeTo(uint32_t due) override
+    {
+        const auto left = static_cast<int32_t>(due - TickCount());
+        if (left > 0)
+            ::usleep(static_cast<useconds_t>(left) * 1000);
+    }
     uint32_t TickCount() override
     {
         timespec now{};
@@ -645,10 +651,7 @@ TEST_F(HallOfFameFile, RecordsMadeInTwoCopiesAtOnceAreAllKept)
                     ++failed;
                 }
             }
-            while (table.HasPending()) {
-                ::usleep(1000);
-                waits.RunLaterCalls({}, 1);
-            }
+            waits.RunLaterCalls([&] { return !table.HasPending(); });
             ::_exit(failed);
         }
         copies.push_back(copy);
@@ -1048,4 +1051,257 @@ TEST_F(HallOfFameGameOver, ARecordIsKeptInAnXdgDataHomeNamedInLatin1)
     kept.truncate(std::max<ssize_t>(0, ::read(fd, kept.data(), static_cast<size_t>(kept.size()))));
     ::close(fd);
     EXPECT_TRUE(kept.startsWith("Alice=99999\r\n")) << kept.toStdString();
+}
+
+// ---- What a desktop session does to the table ----
+
+namespace {
+// The table of a game in which both players made records.
+std::vector<Entry> withRecords(std::vector<Entry> table, const std::vector<Entry> &records)
+{
+    for (const Entry &record : records) {
+        auto at = std::find_if(table.begin(), table.end(), [&](const Entry &e) { return e.points < record.points; });
+        table.insert(at, record);
+        table.pop_back();
+    }
+    return table;
+}
+} // namespace
+
+// Both players make records while another copy holds the folder: the game
+// over neither waits nor lets events run, each player is asked in turn and
+// each record waits under its own name; the game then ends (the window is
+// closed) and both are saved once the folder is free.
+TEST_F(HallOfFameGameOver, TwoRecordsMadeWhileTheFolderIsHeldKeepTheirOwnNames)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    StoppedCopy stopped(dir.Path());
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.SetPoints(0, 99999);
+    f.SetPoints(1, 88888);
+    f.SetLives(0, 1);
+    f.SetLives(1, 0);
+    screen.namesToGive = {"Alice", "Bob"};
+    RunOutOfTime();
+    ASSERT_EQ(screen.askedNames.size(), 2u) << "player 2 is asked too";
+    EXPECT_EQ(system.TotalSleep(), 0);
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Alice............99999");
+    EXPECT_EQ(f.hallOfFame[1].Line, " 2. Bob..............88888");
+
+    f.AbandonGame(); // the window closes
+    bool quit = false;
+    f.hallOfFame.SaveBeforeQuitting([&] { quit = true; });
+    system.RunLaterCalls({}, 10);
+    stopped.Release();
+    system.RunLaterCalls([&] { return quit; });
+    ASSERT_TRUE(quit);
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")),
+              crLfFile(fileLines(withRecords(resetTable(), {{"Alice", 99999}, {"Bob", 88888}}))));
+}
+
+// The game ends during player 1's dialog (a logout, kill): the dialog
+// closes without OK and no other is asked that would not show; every record
+// is kept, none under another player's name.
+TEST_F(HallOfFameGameOver, AGameEndedDuringTheRecordDialogAsksNoOtherAndKeepsEveryRecord)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.SetPoints(0, 99999);
+    f.SetPoints(1, 88888);
+    f.SetLives(0, 1);
+    f.SetLives(1, 0);
+    screen.onAskName = [&] { f.AbandonGame(); };
+    RunOutOfTime();
+    EXPECT_EQ(screen.askedNames.size(), 1u) << "no dialog after the game ended";
+    EXPECT_EQ(sound.Count("applause sync"), 1);
+    EXPECT_EQ(readBytes(dir.File("scores.txt")),
+              crLfFile(fileLines(withRecords(resetTable(), {{"", 99999}, {"", 88888}}))));
+}
+
+// A lock file removed or replaced while copies run (a clean-up of hidden
+// files, a sync tool, a backup restored): a copy started afterwards locks a
+// new file, and this copy takes turns with it on that one.
+TEST_F(HallOfFameGameOver, ALockFileRemovedOrReplacedWhileCopiesRunStillMakesThemTakeTurns)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &lock)> change;
+    };
+    const Case cases[] = {
+        {"removed", [](const QString &lock) { ASSERT_TRUE(QFile::remove(lock)); }},
+        {"replaced by a copy", [](const QString &lock) {
+             ASSERT_TRUE(QFile::copy(lock, lock + ".old"));
+             ASSERT_EQ(::rename(QFile::encodeName(lock + ".old").constData(), QFile::encodeName(lock).constData()), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteLines("scores.txt", fileLines(resetTable()));
+        errors.clear();
+        Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+        c.change(dir.File(".nagix-lock"));
+        StoppedCopy other(dir.Path()); // started afterwards, in the middle of its save
+        f.SetPoints(0, 99999);
+        f.SetLives(0, 1);
+        screen.namesToGive = {"Alice"};
+        RunOutOfTime();
+        EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable()))) << "not while the other saves";
+        EXPECT_TRUE(f.hallOfFame.HasPending());
+        other.Release();
+        system.RunLaterCalls([&] { return !f.hallOfFame.HasPending(); });
+        EXPECT_EQ(readBytes(dir.File("scores.txt")),
+                  crLfFile(fileLines(withRecords(resetTable(), {{"Alice", 99999}}))));
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    }
+}
+
+// Another program's lease on the file (a network share's oplock, a sync
+// tool): the open fails at once; the record waits and is saved once the
+// lease is given up, never thrown away.
+TEST_F(HallOfFameGameOver, ALeaseOfAnotherProgramMakesTheRecordWaitNotFail)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        std::signal(SIGIO, SIG_IGN); // asked to give the lease up: it does not
+        const int fd = ::open(QFile::encodeName(dir.File("scores.txt")).constData(), O_RDWR);
+        const bool leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+        (void)!::write(ready[1], leased ? "y" : "n", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (byte != 'y') {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        GTEST_SKIP() << "this file system gives no leases";
+    }
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    RunOutOfTime();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_TRUE(f.hallOfFame.HasPending()) << "the record waits";
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Alice............99999");
+    system.RunLaterCalls([&] { return !errors.empty(); });
+    ASSERT_EQ(errors.size(), 1u) << "said once it stays held";
+    EXPECT_TRUE(errors[0].contains("autre programme")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt"))) << errors[0].toStdString();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    system.RunLaterCalls([&] { return !f.hallOfFame.HasPending(); });
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(withRecords(resetTable(), {{"Alice", 99999}}))));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// An unreadable table: the record is decided against the table the save
+// starts from (the default one), which the page shows; a score that does
+// not enter it is not offered, and no other copy is blamed.
+TEST_F(HallOfFameGameOver, AnUnreadableTableDecidesTheRecordAgainstTheTableTheSaveStartsFrom)
+{
+    dir.Write("scores.txt", QByteArray(MaxTextFileBytes + 1, 'x'));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    errors.clear();
+    f.SetPoints(0, 500); // more than an empty table's, less than the default's
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    RunOutOfTime();
+    EXPECT_TRUE(screen.askedNames.empty());
+    EXPECT_EQ(sound.Count("applause sync"), 0);
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(screen.drawing.PageLines.value(9), "10. Nagix.............1000") << "the table it was measured against";
+}
+
+// A full disk while a damaged file is replaced: the save fails with one
+// message, and scores.txt stays where and as it was; nothing is put aside.
+TEST_F(HallOfFameGameOver, AFullDiskLeavesADamagedFileWhereAndAsItWas)
+{
+    QStringList lines = fileLines(resetTable());
+    lines[2] = "garbage without an equals sign";
+    dir.WriteLines("scores.txt", lines);
+    const QByteArray before = readBytes(dir.File("scores.txt"));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    errors.clear();
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    {
+        const ResourceLimit limit(RLIMIT_FSIZE, 16);
+        if (canWriteAFile(dir.File("probe.bin")))
+            FAIL() << "this system does not enforce the limit; the case proves nothing";
+        RunOutOfTime();
+    }
+    ASSERT_EQ(errors.size(), 1u) << "one message";
+    EXPECT_TRUE(errors[0].contains("plein")) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains("mis de côté")) << errors[0].toStdString();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), before);
+    EXPECT_FALSE(QFileInfo::exists(dir.File("scores.txt.damaged")));
+}
+
+// Copies saving in turn are not a stopped copy: while the folder is busy
+// but saved into every few hundred milliseconds, a record waits its turn
+// without a word for as long as the saves ahead of it take; only a holder
+// that keeps the folder for seconds without saving is said.
+TEST_F(HallOfFameGameOver, CopiesSavingInTurnAreNotTakenForAStoppedOne)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    RealWaits waits;
+    SetSystemForTests(&waits);
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    constexpr int Ahead = 6;
+    constexpr int HeldFor = 450; // milliseconds each copy ahead holds the folder
+    int lined[2];
+    ASSERT_EQ(::pipe(lined), 0);
+    std::vector<pid_t> copies;
+    for (int i = 0; i < Ahead; ++i) {
+        const pid_t copy = ::fork();
+        ASSERT_GE(copy, 0);
+        if (copy == 0) {
+            PlayerFolder folder(dir.Path());
+            bool told = false;
+            for (;;) {
+                std::optional<PlayerFolder::Hold> hold = folder.TryHold();
+                if (!told)
+                    (void)!::write(lined[1], "l", 1); // holding or in line now
+                told = true;
+                if (hold) {
+                    ::usleep(HeldFor * 1000);
+                    QStringList table = LoadTextLines(dir.File("scores.txt"));
+                    table[9] = QStringLiteral("Copy%1=%2").arg(i).arg(1000 + i);
+                    folder.Replace("scores.txt", EncodeTextLines(table));
+                    ::_exit(0);
+                }
+                ::usleep(2000);
+            }
+        }
+        copies.push_back(copy);
+        char byte = 0;
+        ASSERT_EQ(::read(lined[0], &byte, 1), 1) << "copy " << i << " lined up";
+    }
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    const uint32_t start = waits.TickCount();
+    f.StartTick = start - 10000 * 10u; // the clock past its limit
+    FireTimer();
+    waits.RunLaterCalls([&] { return !f.hallOfFame.HasPending(); });
+    const uint32_t waited = waits.TickCount() - start;
+    for (const pid_t copy : copies)
+        ::waitpid(copy, nullptr, 0);
+    ::close(lined[0]);
+    ::close(lined[1]);
+    SetSystemForTests(&system);
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_GE(waited, static_cast<uint32_t>((Ahead - 1) * HeldFor)) << "the copies ahead went first";
+    EXPECT_LE(waited, static_cast<uint32_t>(Ahead * HeldFor + 1500)) << "no longer than the saves ahead of it";
+    const QStringList file = LoadTextLines(dir.File("scores.txt"));
+    EXPECT_EQ(file.value(0), "Alice=99999");
 }

@@ -42,7 +42,7 @@ void FakeSystem::DiscardQueuedKeys()
 void FakeSystem::CallLater(int milliseconds, std::function<void()> call)
 {
     log.push_back("later " + std::to_string(milliseconds));
-    later_.emplace_back(now + static_cast<uint32_t>(milliseconds), std::move(call));
+    later_.emplace_back(TickCount() + static_cast<uint32_t>(milliseconds), std::move(call));
 }
 
 int FakeSystem::RunLaterCalls(const std::function<bool()> &until, int limit)
@@ -51,8 +51,8 @@ int FakeSystem::RunLaterCalls(const std::function<bool()> &until, int limit)
     while (!later_.empty() && run < limit && !(until && until())) {
         const auto next = std::min_element(later_.begin(), later_.end(),
                                            [](const auto &a, const auto &b) { return a.first < b.first; });
-        if (static_cast<int32_t>(next->first - now) > 0)
-            now = next->first;
+        if (static_cast<int32_t>(next->first - TickCount()) > 0)
+            PassTimeTo(next->first);
         const std::function<void()> call = std::move(next->second);
         later_.erase(next);
         call();

@@ -41,6 +41,9 @@ public:
     // until none is left or `until` holds; the number run. At most `limit`.
     int RunLaterCalls(const std::function<bool()> &until = {}, int limit = 10000);
     std::size_t LaterCallsWaiting() const { return later_.size(); }
+    // How RunLaterCalls lets time pass until a call is due: the fake clock
+    // jumps there.
+    virtual void PassTimeTo(uint32_t due) { now = due; }
 
     int Count(const std::string &entry) const;
     int TotalSleep() const;

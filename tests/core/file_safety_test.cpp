@@ -310,15 +310,15 @@ TEST_F(SavingScores, TheFileIsReplacedInOneStepKeepingItsMode)
     EXPECT_EQ(after.st_mode & 07777, 0604u);
 }
 
-// A read-only folder is named as the cause, in French.
+// A folder gone read-only is named as the cause, in French.
 TEST_F(SavingScores, TheErrorNamesTheRealCause)
 {
     ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
     const QString file = writeBytes(Path("scores.txt"), "Old=1\r\n");
-    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0555), 0);
     std::string message;
     {
-        const PlayerFolder folder(dir.path());
+        const PlayerFolder folder(dir.path()); // the folder goes read-only while the game runs
+        ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0555), 0);
         const WithoutRootPowers player;
         if (canCreateIn(dir.path())) {
             ::chmod(dir.path().toLocal8Bit().constData(), 0755);

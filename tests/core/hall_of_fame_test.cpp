@@ -395,7 +395,8 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndLoseOnlyTheDamagedEntries)
 }
 
 // The file keeps a damaged line's neighbours until the next record, which
-// saves the table whole: the nine entries that read and the new one.
+// saves the table whole, the nine entries that read and the new one, after
+// putting the damaged file aside whole.
 TEST_F(HallOfFameFile, ADamagedLineCostsNoOtherEntryAtTheNextRecord)
 {
     QStringList lines = fileLines(resetTable());
@@ -409,12 +410,17 @@ TEST_F(HallOfFameFile, ADamagedLineCostsNoOtherEntryAtTheNextRecord)
     EXPECT_EQ(screen.drawing.PageLines.value(0), " 1. .....................0") << "the damaged entry shows empty";
     EXPECT_EQ(screen.drawing.PageLines.value(1), " 2. Al...............77777");
 
+    const QByteArray damaged = readBytes(dir.File("scores.txt"));
+    errors.clear();
     game->InsertScore("Carol", 100);
     std::vector<Entry> expected = {{"Al", 77777}};
     const std::vector<Entry> reset = resetTable();
     expected.insert(expected.end(), reset.begin() + 1, reset.begin() + 9);
     expected.push_back({"Carol", 100});
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+    EXPECT_EQ(readBytes(dir.File("scores.txt.damaged")), damaged) << "the damaged lines are put aside, not lost";
+    ASSERT_EQ(errors.size(), 1u) << "said once";
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt.damaged"))) << errors[0].toStdString();
 }
 
 // Whatever a name holds, the saved table reads back the same: a line
@@ -791,8 +797,10 @@ TEST_F(HallOfFameGameOver, TheRecordCheckReadsTheFileAsItIsAtTheGameOver)
         EXPECT_EQ(file.contains(QStringLiteral("Alice=%1").arg(c.points)), c.offered) << file.join(' ').toStdString();
         EXPECT_EQ(f.Mode, 0);
         EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        std::array<Score, 11> onDisk{};
+        ReadTable(file, onDisk);
         for (int k = 0; k < 10; ++k)
-            EXPECT_EQ(f.hallOfFame[k].Line, screen.drawing.PageLines.value(k)) << "the page shows the table saved";
+            EXPECT_EQ(screen.drawing.PageLines.value(k), onDisk[k].Line) << "the page shows the table the check read";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "halloffame/ScoreTable.h"
 #include "halloffame/ScoresStore.h"
+#include "platform/AppDir.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "support/CoreFixture.h"
@@ -13,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <optional>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -324,4 +327,109 @@ TEST_F(ScoresLocation, TheFolderIsHeldByAByteRangeLockOnItsLockFile)
         ::close(fd);
     EXPECT_TRUE(store.TryChange([](const QStringList &table) { return table; }).saved) << "free once it is released";
 
+}
+
+// A lock file in the game's own folder that cannot serve: the table is
+// never moved elsewhere without a word. One message names the lock file
+// and says what the game does; the game folder's table shows, and a
+// change says it cannot be kept.
+TEST_F(ScoresLocation, ALockFileThatCannotServeIsSaidAndTheTableStaysWhereItIs)
+{
+    const QString lock = gameDir + ".nagix-lock";
+    const QByteArray lockPath = QFile::encodeName(lock);
+    struct Case {
+        const char *what;
+        std::function<bool()> make; // false: the case means nothing for this user
+        const char *said;
+    };
+    const Case cases[] = {
+        {"a link", [&] { return ::symlink("/etc/passwd", lockPath.constData()) == 0; }, "lien symbolique"},
+        {"a FIFO", [&] { return ::mkfifo(lockPath.constData(), 0600) == 0; }, "tube nommé"},
+        {"a folder", [&] { return ::mkdir(lockPath.constData(), 0700) == 0; }, "dossier"},
+        {"another user's file",
+         [&] {
+             writeBytes(lock, {});
+             return ::geteuid() == 0 && ::chown(lockPath.constData(), AnotherUser, AnotherUser) == 0;
+         },
+         "un autre utilisateur"},
+        // Root opens a file of mode 000 all the same: it serves then.
+        {"mode 000",
+         [&] {
+             writeBytes(lock, {});
+             return ::geteuid() != 0 && ::chmod(lockPath.constData(), 0) == 0;
+         },
+         "permission refusée"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(lockPath.constData());
+        if (!c.make())
+            continue;
+        ScoresStore store;
+        const QString opening = errorOf([&] { store.Open(gameDir, QString(), home); });
+        EXPECT_TRUE(opening.contains(lock)) << opening.toStdString();
+        EXPECT_TRUE(opening.contains(QString::fromUtf8(c.said))) << opening.toStdString();
+        EXPECT_TRUE(opening.contains("ne pourront pas être gardés")) << "says what the game does";
+        EXPECT_EQ(store.FilePath(), gameDir + "scores.txt") << "the table shown is the game folder's";
+        EXPECT_FALSE(QFileInfo::exists(playerDir)) << "no other table is started";
+        const QString change = errorOf([&] { (void)store.TryChange([](const QStringList &t) { return t; }); });
+        EXPECT_TRUE(change.contains(lock)) << change.toStdString();
+    }
+    std::filesystem::remove_all(lockPath.constData());
+}
+
+// Every folder on the way to the table is opened from the one before it
+// without following a link: a link planted in the middle of the way (in a
+// home that another user could write into, or restored from elsewhere)
+// sends nothing elsewhere; one message names it.
+TEST_F(ScoresLocation, ALinkOnTheWayToTheDataFolderIsNotFollowed)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0); // not the player's own
+    const QString target = root.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(home + "/.local").constData()), 0);
+    ScoresStore store;
+    const QString opening = errorOf([&] { store.Open(gameDir, QString(), home); });
+    EXPECT_TRUE(opening.contains(home + "/.local/")) << opening.toStdString();
+    EXPECT_TRUE(opening.contains("pas un vrai dossier")) << opening.toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing made through the link";
+}
+
+// A folder on the way that everyone may write into, or that another user
+// owns, is not trusted: what is inside could be swapped at any time.
+TEST_F(ScoresLocation, AFolderOnTheWayThatOthersCouldChangeIsRefused)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0777), 0);
+    ScoresStore store;
+    const QString opening = errorOf([&] { store.Open(gameDir, QString(), home); });
+    EXPECT_TRUE(opening.contains(home + "/")) << opening.toStdString();
+    EXPECT_TRUE(opening.contains("ouvert à l'écriture de tous")) << opening.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "/.local")) << "nothing made there";
+}
+
+// HOME unset (a service manager, env -i): the account's own home from the
+// password database, not "/".
+TEST_F(ScoresLocation, WithoutHomeTheAccountsOwnHomeIsUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can try it as an account whose home is known and harmless";
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
+    SetAppDirForTests(gameDir);
+    const int status = AsAnotherPlayer(root.path(), [] {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        const passwd *account = ::getpwuid(::geteuid());
+        if (!account || !account->pw_dir)
+            return 10;
+        const QString wanted = QString::fromLocal8Bit(account->pw_dir) + "/.local/share/nagix/";
+        ScoresStore store;
+        const QString opening = errorOf([&] { store.Open(); });
+        if (!QFileInfo::exists(wanted) && !opening.contains(wanted))
+            return 11; // neither there nor named
+        return opening.contains("/.local/share/nagix/") && !opening.contains(wanted) ? 12 : 0;
+    });
+    SetAppDirForTests(QString());
+    EXPECT_EQ(status, 0);
 }

@@ -152,48 +152,6 @@ void betterScoresSavedElsewhere(int32_t points)
     }));
 }
 
-// Another copy of the game that took the folder and was stopped (Ctrl+Z,
-// a debugger) before it let go: a real process, killed at the end.
-class StoppedCopy {
-public:
-    explicit StoppedCopy(const QString &folder)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            PlayerFolder held(folder);
-            const std::optional<PlayerFolder::Hold> hold = held.TryHold();
-            (void)!::write(ready[1], hold ? "y" : "n", 1);
-            ::raise(SIGSTOP);
-            ::_exit(0);
-        }
-        char byte = 0;
-        holds_ = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
-        ::close(ready[0]);
-        ::close(ready[1]);
-        int status = 0;
-        ::waitpid(pid_, &status, WUNTRACED);
-        EXPECT_TRUE(holds_) << "the other copy could not take the folder";
-    }
-    ~StoppedCopy() { Release(); }
-    StoppedCopy(const StoppedCopy &) = delete;
-    StoppedCopy &operator=(const StoppedCopy &) = delete;
-    void Release()
-    {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool holds_ = false;
-};
-
 // Whether a plain write of a small file goes through under the current limits.
 bool canWriteAFile(const QString &path)
 {

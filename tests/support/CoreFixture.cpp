@@ -8,7 +8,16 @@
 #include <QFile>
 #include <QPainter>
 
+#include "platform/PlayerFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <optional>
 
 void FakeSystem::Sleep(int milliseconds)
 {
@@ -240,3 +249,34 @@ void FixtureDir::WriteLevel(int number, const QStringList &rows) const
     WriteLines(QStringLiteral("L%1.txt").arg(number), lines);
 }
 
+
+StoppedCopy::StoppedCopy(const QString &folder)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        PlayerFolder held(folder);
+        const std::optional<PlayerFolder::Hold> hold = held.TryHold();
+        (void)!::write(ready[1], hold ? "y" : "n", 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char byte = 0;
+    const bool holds = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+    int status = 0;
+    ::waitpid(pid_, &status, WUNTRACED);
+    EXPECT_TRUE(holds) << "the other copy could not take the folder";
+}
+
+void StoppedCopy::Release()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}

@@ -80,6 +80,21 @@ private:
     QTemporaryDir dir_;
 };
 
+// Another copy of the game that took the scores folder and was stopped
+// (Ctrl+Z, a debugger) before it let go: a real process, killed when
+// released or at the end.
+class StoppedCopy {
+public:
+    explicit StoppedCopy(const QString &folder);
+    ~StoppedCopy() { Release(); }
+    StoppedCopy(const StoppedCopy &) = delete;
+    StoppedCopy &operator=(const StoppedCopy &) = delete;
+    void Release();
+
+private:
+    int pid_ = -1;
+};
+
 // "nobody": a user other than root, for folders of another user's.
 inline constexpr unsigned AnotherUser = 65534;
 // Gives `folder` and everything in it to AnotherUser; false when the tests

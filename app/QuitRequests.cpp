@@ -1,4 +1,4 @@
-#include "app/QuitSignals.h"
+#include "app/QuitRequests.h"
 
 #include "app/Application.h"
 
@@ -24,8 +24,13 @@ void noteSignal(int)
 }
 } // namespace
 
-QuitOnSignals::QuitOnSignals(std::function<void()> quit) : quit_(std::move(quit))
+QuitRequests::QuitRequests(std::function<void()> quit, std::function<bool()> stillOpen) : quit_(std::move(quit))
 {
+    if (auto *application = dynamic_cast<Application *>(QCoreApplication::instance()))
+        application->SetQuitRequestHandler([this, stillOpen = std::move(stillOpen)] {
+            CallFromQt(quit_);
+            return stillOpen();
+        });
     if (::pipe2(pipeEnds.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return; // the signals keep their usual effect
     notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
@@ -43,8 +48,10 @@ QuitOnSignals::QuitOnSignals(std::function<void()> quit) : quit_(std::move(quit)
         ::sigaction(number, &action, nullptr);
 }
 
-QuitOnSignals::~QuitOnSignals()
+QuitRequests::~QuitRequests()
 {
+    if (auto *application = dynamic_cast<Application *>(QCoreApplication::instance()))
+        application->SetQuitRequestHandler({});
     if (!notifier_)
         return;
     for (const int number : QuitSignalNumbers)

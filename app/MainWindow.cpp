@@ -441,7 +441,9 @@ void MainWindow::leaveForGood()
     closeQuery(canClose);
     menuBar()->setEnabled(false);
     game.AbandonGame();
-    // A record's dialog still up is closed; the game over then asks no other.
+    // A record's dialog or a box still up is closed: nobody is there to
+    // answer it (a logout), and the game over then asks no other dialog.
+    AnswerMessageBox(true);
     AnswerNameDialog(false);
 }
 

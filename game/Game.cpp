@@ -11,6 +11,8 @@ Game::Game(Screen &screen) : screen(screen)
     field.OnCellChanged = [this](int32_t x, int32_t y) { this->screen.DrawCell(x, y); };
     // A change that waited for a busy folder was saved: the intro's page
     // shows the table as it is now.
+    // Not over a record dialog, nor in the middle of a level's start.
+    hallOfFame.MayInterrupt = [this] { return BlockingDepth == 0; };
     hallOfFame.OnShownChanged = [this] {
         if (Mode == 0) {
             this->screen.FillPage();

@@ -164,7 +164,7 @@ void HallOfFame::noteBusy(bool heldByAnotherProgram)
         quietSince_ = now;
         quietMark_ = mark;
     }
-    if (toldBusy_ || quitBy_ || now - *quietSince_ < BusyForSeconds)
+    if (toldBusy_ || quitBy_ || now - *quietSince_ < BusyForSeconds || (MayInterrupt && !MayInterrupt()))
         return;
     toldBusy_ = true;
     const QString folder = ShownFileName(store_.FolderPath());

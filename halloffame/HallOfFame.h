@@ -47,6 +47,9 @@ public:
     // Runs when the table shown changed outside a call of the game's: a
     // change that waited for the folder was saved.
     std::function<void()> OnShownChanged;
+    // Whether the player may be told now that the folder stays held; while
+    // it says no (a game over asking names), the word waits.
+    std::function<bool()> MayInterrupt;
 
     // Finds and prepares the scores file once, at start-up, without waiting
     // for another copy; raises PlatformError naming the folder or file when

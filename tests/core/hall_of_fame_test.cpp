@@ -1048,11 +1048,26 @@ TEST_F(HallOfFameGameOver, TwoRecordsMadeWhileTheFolderIsHeldKeepTheirOwnNames)
     f.SetLives(0, 1);
     f.SetLives(1, 0);
     screen.namesToGive = {"Alice", "Bob"};
+    // Player 2 takes seconds to type: the retries go on meanwhile, but no
+    // box comes over the dialog.
+    std::size_t saidDuringTheDialog = 0;
+    screen.onAskName = [&] {
+        if (screen.askedNames.size() != 2)
+            return;
+        const uint32_t opened = system.now;
+        system.RunLaterCalls([&] { return system.now - opened >= 3000; });
+        saidDuringTheDialog = errors.size();
+    };
     RunOutOfTime();
     ASSERT_EQ(screen.askedNames.size(), 2u) << "player 2 is asked too";
     EXPECT_EQ(system.TotalSleep(), 0);
+    EXPECT_EQ(saidDuringTheDialog, 0u);
     EXPECT_EQ(f.hallOfFame[0].Line, " 1. Alice............99999");
     EXPECT_EQ(f.hallOfFame[1].Line, " 2. Bob..............88888");
+    system.RunLaterCalls([&] { return !errors.empty(); }, 20);
+    ASSERT_EQ(errors.size(), 1u) << "said once the game over is done";
+    EXPECT_TRUE(errors[0].contains("occupé")) << errors[0].toStdString();
+    errors.clear();
 
     f.AbandonGame(); // the window closes
     bool quit = false;

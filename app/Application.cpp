@@ -329,6 +329,13 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
 }
 
+bool Application::event(QEvent *event)
+{
+    if (event->type() == QEvent::Quit && quitRequest_ && quitRequest_())
+        return true;
+    return QApplication::event(event);
+}
+
 void Application::SetKeyboard(Keyboard *keyboard)
 {
     keyboard_ = keyboard;

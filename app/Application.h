@@ -29,8 +29,15 @@ public:
     // Whether the program is in front (it has the keyboard), as the desktop
     // last said.
     bool InFront() const { return inFront_; }
+    // Asked when something asks the program to end (the session manager):
+    // true keeps it running for now. None: it ends at once.
+    void SetQuitRequestHandler(std::function<bool()> handler) { quitRequest_ = std::move(handler); }
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
+    std::function<bool()> quitRequest_;
     Keyboard *keyboard_ = nullptr;
     bool inFront_ = false;
 };

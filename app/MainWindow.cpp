@@ -432,9 +432,6 @@ void MainWindow::shutDown()
     if (destroyed_)
         return;
     destroyed_ = true;
-    // A change that was still waiting when the window closed (it was
-    // closed from inside that wait).
-    game.hallOfFame.SaveBeforeQuitting();
     qApp->removeEventFilter(this);
     timer.SetEnabled(false);
     fieldView->ShowBitmap(nullptr);
@@ -454,18 +451,57 @@ void MainWindow::closeQuery(bool &canClose)
     canClose = true;
 }
 
+// However the game is ended (F10, "Quitter", the window manager's close, a
+// signal, the session manager), it ends here: the game under way is left,
+// and the window closes once the tick under way has returned and what
+// waits for the folder is saved (a few seconds at most, the window
+// painting meanwhile). No tick runs once the window has closed, even if a
+// countdown still running switches the timer on again before the program
+// ends.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!closed_) {
+        leaveForGood();
+        if (inTimerEvent_ || game.hallOfFame.HasPending()) {
+            event->ignore();
+            if (!inTimerEvent_)
+                closeWhenSaved();
+            return;
+        }
+        closed_ = true;
+    }
+    event->accept();
+}
+
+void MainWindow::leaveForGood()
+{
+    if (quitting_)
+        return;
+    quitting_ = true;
     bool canClose = true;
     closeQuery(canClose);
-    // No tick runs once the window has closed, even if a countdown still
-    // running switches the timer on again before the program ends.
-    closed_ = canClose;
-    if (canClose) {
-        game.AbandonGame();
-        game.hallOfFame.SaveBeforeQuitting();
+    menuBar()->setEnabled(false);
+    game.AbandonGame();
+    // A record's dialog or a box still up is closed: nobody is there to
+    // answer it (a logout), and the game over then asks no other dialog.
+    AnswerMessageBox(true);
+    AnswerNameDialog(false);
+}
+
+void MainWindow::closeWhenSaved()
+{
+    if (!quitting_ || closed_ || waitingToClose_)
+        return;
+    if (!game.hallOfFame.HasPending()) {
+        closed_ = true;
+        close();
+        return;
     }
-    event->setAccepted(canClose);
+    waitingToClose_ = true;
+    game.hallOfFame.SaveBeforeQuitting([this] {
+        closed_ = true;
+        close();
+    });
 }
 
 bool MainWindow::isOwnWindow(const QObject *watched) const
@@ -550,6 +586,7 @@ public:
     {
         window_.inTimerEvent_ = false;
         window_.releaseClock();
+        window_.closeWhenSaved(); // asked during the tick
     }
     InsideTick(const InsideTick &) = delete;
     InsideTick &operator=(const InsideTick &) = delete;
@@ -560,7 +597,7 @@ private:
 
 void MainWindow::onTimer()
 {
-    if (closed_)
+    if (quitting_)
         return;
     CallFromQt([this] {
         const InsideTick tick(*this);
@@ -570,6 +607,8 @@ void MainWindow::onTimer()
 
 void MainWindow::keyDown(int key)
 {
+    if (quitting_)
+        return;
     CallFromQt([this, key] {
         game.KeyDown(key);
         hidePointerInGame();
@@ -584,7 +623,7 @@ void MainWindow::keyDown(int key)
 void MainWindow::padPressed(PadPress press, uint32_t stamp)
 {
     // Like the keyboard, a pad drives the game only while it is in front.
-    if (closed_ || !programInFront())
+    if (quitting_ || !programInFront())
         return;
     if ((press == PadPress::A || press == PadPress::B) &&
         (AnswerMessageBox(press == PadPress::A) || AnswerNameDialog(press == PadPress::A)))

@@ -133,6 +133,8 @@ private:
     void showTurn(int player);
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
     class InsideTick;
+    void leaveForGood();
+    void closeWhenSaved();
     void releaseClock();
     void startFromIntro();
     bool programInFront() const;
@@ -145,6 +147,8 @@ private:
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;
     bool closed_ = false;
+    bool quitting_ = false;       // the game is ending: no tick, key or command reaches it
+    bool waitingToClose_ = false; // for the scores to be saved
     bool iconDue_ = true;
     bool inTimerEvent_ = false;
     // Fullscreen as the player asked it: the window system's own state

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/QuitRequests.h"
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,9 @@ int main(int argc, char **argv)
     int status = 0;
     {
         MainWindow window;
+        // A logout, kill or the session manager ends the game as F10 does,
+        // saving what waits.
+        const QuitRequests quitRequests([&window] { window.close(); }, [&window] { return window.isVisible(); });
         if (reply.fullScreen)
             window.enterFullScreen();
         else

@@ -17,6 +17,7 @@ public:
     void ProcessMessages() override;
     bool KeyIsDown(int) override { return false; }
     void DiscardQueuedKeys() override {}
+    void CallLater(int, std::function<void()>) override {} // nothing waits for a busy folder here
 };
 
 class Mute final : public SoundOutput {

@@ -9,6 +9,16 @@ constexpr int32_t ClockLimit = 9999; // hundredths of a second shown at most
 Game::Game(Screen &screen) : screen(screen)
 {
     field.OnCellChanged = [this](int32_t x, int32_t y) { this->screen.DrawCell(x, y); };
+    // A change that waited for a busy folder was saved: the intro's page
+    // shows the table as it is now.
+    // Not over a record dialog, nor in the middle of a level's start.
+    hallOfFame.MayInterrupt = [this] { return BlockingDepth == 0; };
+    hallOfFame.OnShownChanged = [this] {
+        if (Mode == 0) {
+            this->screen.FillPage();
+            this->screen.DrawPageText();
+        }
+    };
 }
 
 void Game::SetPoints(int Player, int32_t Value)
@@ -59,12 +69,11 @@ void Game::LoadScores()
     screen.DrawPageText();
 }
 
-bool Game::InsertScore(const QString &Name, int32_t NewPoints)
+void Game::InsertScore(const QString &Name, int32_t NewPoints)
 {
-    const bool ranked = hallOfFame.InsertScore(Name, NewPoints);
+    hallOfFame.InsertScore(Name, NewPoints);
     screen.DrawPageText(); // the table read back
     screen.DrawPageText();
-    return ranked;
 }
 
 void Game::ResetScores()

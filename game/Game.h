@@ -79,8 +79,7 @@ public:
 
     // ---- Hall of fame ----
     void LoadScores();
-    // True when the points ranked in the table saved.
-    bool InsertScore(const QString &Name, int32_t NewPoints);
+    void InsertScore(const QString &Name, int32_t NewPoints);
     void ResetScores();
 
 private:

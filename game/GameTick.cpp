@@ -2,7 +2,6 @@
 
 #include "game/Keys.h"
 #include "game/Scoring.h"
-#include "platform/FileName.h"
 #include "platform/System.h"
 
 namespace {
@@ -131,22 +130,27 @@ bool Game::EatSequence()
 
 void Game::GameOverSequence()
 {
+    const uint32_t game = GameNumber;
     // One name text for both dialogs: player 2's opens with player 1's name.
     QString name;
     const auto offerRecord = [&](int player, const QString &prompt) {
-        // The file's table at this moment, which another copy may have
-        // changed since start-up; for player 2, after player 1's record.
+        // The table a save would start from at this moment, which another
+        // copy may have changed since start-up; for player 2, after player
+        // 1's record.
         if (!hallOfFame.Ranks(GetPoints(player)))
             return;
-        screen.PlayEffect(QStringLiteral("applause"), SND_SYNC);
-        screen.AskName(QStringLiteral("C'est un nouveau record !"), prompt, name);
-        if (!InsertScore(name, GetPoints(player)))
-            ReportError(PlatformError(QStringLiteral("Ces %1 points n'entrent plus au tableau des scores %2 : une "
-                                                     "autre copie de Nagix y a enregistré de meilleurs scores pendant "
-                                                     "que le nom était tapé.")
-                                          .arg(GetPoints(player))
-                                          .arg(ShownFileName(hallOfFame.FilePath()))
-                                          .toStdString()));
+        // Once the game is ending (the window closed, a logout) no dialog is
+        // asked that would not show, and a record whose name was not given
+        // is kept without one: the name typed for the other player is not
+        // this player's.
+        QString given;
+        if (GameNumber == game)
+            screen.PlayEffect(QStringLiteral("applause"), SND_SYNC);
+        if (GameNumber == game)
+            screen.AskName(QStringLiteral("C'est un nouveau record !"), prompt, name);
+        if (GameNumber == game)
+            given = name;
+        InsertScore(given, GetPoints(player));
     };
     // Each player's record is offered and saved on its own: a save that
     // fails is shown, and the next player is still asked.

@@ -45,14 +45,6 @@ void Game::SetMode(uint8_t M)
 
 void Game::OnTimer()
 {
-    // A change the folder was too busy for is saved as soon as it is free.
-    if (hallOfFame.HasPending()) {
-        hallOfFame.SavePending();
-        if (!hallOfFame.HasPending()) {
-            screen.FillPage();
-            screen.DrawPageText();
-        }
-    }
     if (Mode < ModePlay) {
         if (++IntroTicks == IntroCycleTicks)
             IntroTicks = 0;

@@ -5,52 +5,23 @@
 #include "platform/FileName.h"
 #include "platform/System.h"
 
-#include <QFileInfo>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 namespace {
-// An error box quotes at most this much of a damaged line.
-std::string shortened(const std::string &text)
-{
-    constexpr std::size_t MaxQuoted = 100;
-    return text.size() <= MaxQuoted ? text : text.substr(0, MaxQuoted) + "...";
-}
+// Long enough for a few other copies' saves (each a write and a flush to
+// disk), short enough that a stopped copy costs the player little.
+constexpr uint32_t BusyForSeconds = 2000; // milliseconds without a save by anyone
+constexpr uint32_t QuitPatience = 3000;   // milliseconds; then the game ends anyway
+constexpr int QuickRetry = 20;            // milliseconds between tries, while others save in turn
+constexpr int SlowRetry = 250;            // once the folder has stayed held
 
-// Reads lines into slots 0..9: a line that does not read, or a missing
-// one, leaves its slot empty with 0 points. Returns what was damaged.
-std::vector<std::string> readTable(const QStringList &lines, std::array<Score, 11> &table)
+void say(const QString &message)
 {
-    std::vector<std::string> damaged;
-    for (int k = 0; k < RankedScores; ++k) {
-        QString name;
-        int32_t points = 0;
-        if (k < lines.size()) {
-            try {
-                ParseScoreLine(lines[k], name, points);
-            } catch (const PlatformError &error) {
-                damaged.push_back("ligne " + std::to_string(k + 1) + " : " + shortened(error.what()));
-                name.clear();
-                points = 0;
-            }
-        }
-        table[k] = {name, points, ScoreLine(k + 1, name, points)};
-    }
-    if (lines.size() < RankedScores)
-        damaged.push_back(std::to_string(lines.size()) + " lignes au lieu de 10");
-    return damaged;
-}
-
-QStringList fileLines(const std::array<Score, 11> &table)
-{
-    QStringList lines;
-    for (int k = 0; k < RankedScores; ++k)
-        lines << table[k].Name + QLatin1Char('=') + QString::number(table[k].Points);
-    return lines;
+    ReportError(PlatformError(message.toStdString()));
 }
 } // namespace
+
+HallOfFame::HallOfFame() : self_(std::make_shared<HallOfFame *>(this)) {}
+
+HallOfFame::~HallOfFame() = default;
 
 ScoresStore &HallOfFame::store()
 {
@@ -69,43 +40,30 @@ QString HallOfFame::FilePath()
     return store().FilePath();
 }
 
-void HallOfFame::LoadScores()
-{
-    const QStringList lines = store().Read();
-    // A line that does not read costs only its own entry: it shows empty
-    // with 0 points, the other entries load, and the error names each
-    // damaged line. The file itself is left as it is until the next record
-    // saves the table whole.
-    saved_ = lines;
-    const std::vector<std::string> damaged = readTable(lines, Table);
-    if (damaged.empty())
-        return;
-    std::string message = "Le fichier " + ShownFileName(FilePath()).toStdString() + " est abîmé : ";
-    for (std::size_t i = 0; i < damaged.size(); ++i)
-        message += (i > 0 ? " ; " : "") + damaged[i];
-    throw ScoresDamaged(message + ". Les entrées lisibles sont gardées, les autres restent vides jusqu'au prochain record.");
-}
-
-void HallOfFame::showSaved(const QStringList &lines)
+void HallOfFame::show(const QStringList &lines)
 {
     saved_ = lines;
-    readTable(lines, Table);
+    ReadTable(shownLines(), Table);
 }
 
-void HallOfFame::waitsForTheFolder()
+QStringList HallOfFame::shownLines() const
 {
     QStringList shown = saved_;
     for (const Change &waiting : pending_)
         shown = waiting(shown);
-    readTable(shown, Table);
-    if (toldBusy_)
+    return shown;
+}
+
+void HallOfFame::LoadScores()
+{
+    const ScoresStore::Table current = store().Read();
+    show(current.lines);
+    if (current.fault.isEmpty())
         return;
-    toldBusy_ = true;
-    ReportError(PlatformError(QStringLiteral("Le dossier %1 est occupé par une autre copie de Nagix (peut-être "
-                                             "arrêtée) : le tableau des scores affiché y sera enregistré dès que le "
-                                             "dossier sera libre, au plus tard à la fermeture du jeu.")
-                                  .arg(ShownFileName(QFileInfo(FilePath()).path() + QLatin1Char('/')))
-                                  .toStdString()));
+    throw ScoresDamaged((current.fault + QStringLiteral(" Le tableau affiché est celui que le prochain record "
+                                                        "enregistrera ; ce fichier sera alors mis de côté sous un autre "
+                                                        "nom, jamais effacé."))
+                            .toStdString());
 }
 
 void HallOfFame::SortScores()
@@ -115,36 +73,29 @@ void HallOfFame::SortScores()
 
 bool HallOfFame::Ranks(int32_t Points)
 {
-    QStringList current;
     try {
-        current = store().Read();
+        show(store().Read().lines);
     } catch (const PlatformError &) {
-        current = saved_; // a file the next save puts aside: the table shown
+        show(saved_); // held by another program, or unreadable where nothing can be kept: the table shown
     }
-    for (const Change &waiting : pending_)
-        current = waiting(current);
-    std::array<Score, 11> table{};
-    readTable(current, table);
-    return Points > table[RankedScores - 1].Points;
+    return Points > Table[RankedScores - 1].Points;
 }
 
-bool HallOfFame::InsertScore(const QString &Name, int32_t Points)
+void HallOfFame::InsertScore(const QString &Name, int32_t Points)
 {
-    // Kept by the change, which may run later, once a busy folder is free.
-    const auto ranked = std::make_shared<bool>(true);
-    const auto insert = [this, ranked, name = SavableName(Name).left(MaxNameLength), Points](const QStringList &current) {
+    const QString name = SavableName(Name).left(MaxNameLength);
+    change([this, name, Points](const QStringList &current) {
         std::array<Score, 11> table{};
-        readTable(current, table);
+        ReadTable(current, table);
         // The display line marks the new record until the sort has placed it.
         const QString mark = QStringLiteral("new");
         table[RankedScores] = {name, Points, mark};
         ::SortScores(table);
-        *ranked = table[RankedScores].Line != mark;
+        if (table[RankedScores].Line == mark)
+            dropped_.push_back(QStringLiteral("Les %1 points de « %2 »").arg(Points).arg(name));
         Table[RankedScores] = table[RankedScores];
-        return fileLines(table);
-    };
-    change(insert);
-    return *ranked;
+        return TableLines(table);
+    });
 }
 
 void HallOfFame::ResetScores()
@@ -152,86 +103,131 @@ void HallOfFame::ResetScores()
     change([](const QStringList &) { return DefaultScoreLines(); });
 }
 
-bool HallOfFame::change(const Change &change)
+void HallOfFame::change(const Change &change)
 {
     pending_.push_back(change);
-    // Long enough for another copy's save (a write and a flush to disk),
-    // short enough that a stopped copy costs the player little.
-    constexpr uint32_t Patience = 2000; // milliseconds
-    return savePending(Patience, true);
-}
-
-void HallOfFame::SavePending()
-{
-    try {
-        savePending(0, false);
-    } catch (const PlatformError &error) {
-        ReportError(error);
+    dropped_.clear();
+    const bool saved = trySaving();
+    if (!saved) {
+        ReadTable(shownLines(), Table);
+        retryLater(QuickRetry);
     }
 }
 
-void HallOfFame::SaveBeforeQuitting()
+bool HallOfFame::trySaving()
 {
-    constexpr uint32_t Patience = 3000; // milliseconds; then the game ends anyway
-    if (saving_ || pending_.empty())
-        return; // the wait under way saves it, or gives it to the last call
+    if (pending_.empty())
+        return true;
+    const std::size_t taken = pending_.size();
+    const auto takenEnd = pending_.begin() + static_cast<std::ptrdiff_t>(taken);
+    ScoresStore::Attempt attempt;
     try {
-        if (savePending(Patience, false))
-            return;
+        attempt = store().TryChange([&](QStringList current) {
+            dropped_.clear(); // what this save itself finds
+            for (std::size_t i = 0; i < taken; ++i)
+                current = pending_[i](current);
+            return current;
+        });
+    } catch (...) {
+        // A save that failed is said, not tried again and again; the table
+        // shown is the one on disk.
+        pending_.erase(pending_.begin(), takenEnd);
+        dropped_.clear();
+        show(saved_);
+        throw;
+    }
+    if (!attempt.saved) {
+        noteBusy(attempt.heldByAnotherProgram);
+        return false;
+    }
+    pending_.erase(pending_.begin(), takenEnd);
+    show(*attempt.saved);
+    quietSince_.reset();
+    toldBusy_ = false;
+    // Said with the folder free again.
+    const std::vector<QString> dropped = std::exchange(dropped_, {});
+    if (!attempt.putAside.isEmpty())
+        say(attempt.putAside);
+    for (const QString &record : dropped)
+        say(QStringLiteral("%1 n'entrent plus au tableau des scores %2 : de meilleurs scores y ont été enregistrés "
+                           "entre-temps.")
+                .arg(record, ShownFileName(FilePath())));
+    return true;
+}
+
+void HallOfFame::noteBusy(bool heldByAnotherProgram)
+{
+    const uint32_t now = GetTickCount();
+    const std::string mark = store_.Mark();
+    // Another copy's save is progress: the folder is only shared, not held.
+    if (!quietSince_ || mark != quietMark_) {
+        quietSince_ = now;
+        quietMark_ = mark;
+    }
+    if (toldBusy_ || quitBy_ || now - *quietSince_ < BusyForSeconds || (MayInterrupt && !MayInterrupt()))
+        return;
+    toldBusy_ = true;
+    const QString folder = ShownFileName(store_.FolderPath());
+    say(heldByAnotherProgram
+            ? QStringLiteral("Le fichier %1 est tenu par un autre programme (un partage réseau, un outil de "
+                             "synchronisation) : le tableau des scores affiché y sera enregistré dès qu'il sera "
+                             "libre, au plus tard à la fermeture du jeu.")
+                  .arg(ShownFileName(FilePath()))
+            : QStringLiteral("Le dossier %1 est occupé par une autre copie de Nagix (peut-être arrêtée) : le tableau "
+                             "des scores affiché y sera enregistré dès que le dossier sera libre, au plus tard à la "
+                             "fermeture du jeu.")
+                  .arg(folder));
+}
+
+void HallOfFame::retryLater(int milliseconds, bool overtake)
+{
+    if (retryDue_ && !overtake)
+        return;
+    retryDue_ = true;
+    CallLater(milliseconds, [self = std::weak_ptr<HallOfFame *>(self_), number = ++retryNumber_] {
+        if (const auto alive = self.lock(); alive && (*alive)->retryNumber_ == number)
+            (*alive)->retry();
+    });
+}
+
+void HallOfFame::retry()
+{
+    retryDue_ = false;
+    bool done = true;
+    try {
+        done = trySaving();
     } catch (const PlatformError &error) {
+        done = pending_.empty();
         ReportError(error);
+    }
+    ReadTable(shownLines(), Table);
+    if (OnShownChanged && done)
+        OnShownChanged();
+    if (quitBy_) {
+        const bool late = static_cast<int32_t>(GetTickCount() - *quitBy_) >= 0;
+        if (!pending_.empty() && !late) {
+            retryLater(QuickRetry);
+            return;
+        }
+        if (!pending_.empty()) {
+            store_.LeaveLine();
+            say(QStringLiteral("Le dossier %1 est resté occupé : les derniers changements du tableau des scores n'ont "
+                               "pas pu y être enregistrés avant la fermeture.")
+                    .arg(ShownFileName(store_.FolderPath())));
+        }
+        quitBy_.reset();
+        if (const std::function<void()> whenQuit = std::exchange(whenQuit_, {}))
+            whenQuit();
         return;
     }
-    ReportError(PlatformError(QStringLiteral("Le dossier %1 est resté occupé par une autre copie de Nagix : les "
-                                             "derniers changements du tableau des scores n'ont pas pu y être "
-                                             "enregistrés avant la fermeture.")
-                                  .arg(ShownFileName(QFileInfo(FilePath()).path() + QLatin1Char('/')))
-                                  .toStdString()));
+    if (!pending_.empty())
+        retryLater(quietSince_ && GetTickCount() - *quietSince_ >= BusyForSeconds ? SlowRetry : QuickRetry);
 }
 
-bool HallOfFame::savePending(uint32_t patience, bool answerEvents)
+void HallOfFame::SaveBeforeQuitting(std::function<void()> done)
 {
-    // A change asked while another waits (a menu used meanwhile) joins the
-    // queue; the waiting one saves it too.
-    if (saving_)
-        return false;
-    saving_ = true;
-    const struct Done {
-        bool &saving;
-        ~Done() { saving = false; }
-    } done{saving_};
-    constexpr int Step = 20; // milliseconds between two looks at the folder
-    std::optional<uint32_t> busySince; // the clock is read only once the folder was found busy
-    while (!pending_.empty()) {
-        const std::size_t taken = pending_.size();
-        std::optional<QStringList> saved;
-        try {
-            saved = store().TryChange([&](QStringList current) {
-                for (std::size_t i = 0; i < taken; ++i)
-                    current = pending_[i](current);
-                return current;
-            });
-        } catch (...) {
-            // A save that failed is said, not tried again and again.
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
-            throw;
-        }
-        if (saved) {
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
-            showSaved(*saved);
-            continue;
-        }
-        if (!busySince)
-            busySince = GetTickCount();
-        if (GetTickCount() - *busySince >= patience) {
-            store().LeaveLine();
-            waitsForTheFolder();
-            return false;
-        }
-        Sleep(Step);
-        if (answerEvents)
-            ProcessMessages();
-    }
-    toldBusy_ = false;
-    return true;
+    whenQuit_ = std::move(done);
+    if (!quitBy_)
+        quitBy_ = GetTickCount() + QuitPatience;
+    retryLater(0, true); // a slow retry asked before is overtaken by this one
 }

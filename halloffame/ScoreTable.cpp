@@ -62,3 +62,42 @@ QStringList DefaultScoreLines()
         lines << QStringLiteral("Nagix=%1").arg(k < 5 ? (5 - k) * 10000 : (10 - k) * 1000);
     return lines;
 }
+
+namespace {
+// An error box quotes at most this much of a damaged line.
+std::string shortened(const std::string &text)
+{
+    constexpr std::size_t MaxQuoted = 100;
+    return text.size() <= MaxQuoted ? text : text.substr(0, MaxQuoted) + "...";
+}
+} // namespace
+
+std::vector<std::string> ReadTable(const QStringList &lines, std::array<Score, 11> &table)
+{
+    std::vector<std::string> damaged;
+    for (int k = 0; k < RankedScores; ++k) {
+        QString name;
+        int32_t points = 0;
+        if (k < lines.size()) {
+            try {
+                ParseScoreLine(lines[k], name, points);
+            } catch (const PlatformError &error) {
+                damaged.push_back("ligne " + std::to_string(k + 1) + " : " + shortened(error.what()));
+                name.clear();
+                points = 0;
+            }
+        }
+        table[k] = {name, points, ScoreLine(k + 1, name, points)};
+    }
+    if (lines.size() < RankedScores)
+        damaged.push_back(std::to_string(lines.size()) + " lignes au lieu de 10");
+    return damaged;
+}
+
+QStringList TableLines(const std::array<Score, 11> &table)
+{
+    QStringList lines;
+    for (int k = 0; k < RankedScores; ++k)
+        lines << table[k].Name + QLatin1Char('=') + QString::number(table[k].Points);
+    return lines;
+}

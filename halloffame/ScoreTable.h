@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
+#include <vector>
 
 // "  . ......................": rank in columns 1-2, the name from column 5,
 // the points right-aligned to column 26, full stops between.
@@ -33,3 +35,11 @@ QString SavableName(const QString &name);
 // The table of a new installation, as file lines: "Nagix" ten times, with
 // 50000 down to 10000, then 5000 down to 1000.
 QStringList DefaultScoreLines();
+
+// Reads file lines into slots 0..9 with their display lines: a line that
+// does not read, or a missing one, leaves its slot empty with 0 points.
+// Returns what was damaged ("ligne 3 : ..."), empty for a sound table.
+std::vector<std::string> ReadTable(const QStringList &lines, std::array<Score, 11> &table);
+
+// Slots 0..9 as file lines.
+QStringList TableLines(const std::array<Score, 11> &table);

@@ -7,10 +7,13 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 const QString ScoresFileName = QStringLiteral("scores.txt");
-const QString DamagedFileName = QStringLiteral("scores.txt.damaged");
 
 QString withTrailingSlash(QString dir)
 {
@@ -19,18 +22,23 @@ QString withTrailingSlash(QString dir)
     return dir;
 }
 
-// The game's own folder when the player can really write in it (the
-// folder's lock file can be made there), else nothing. Root's game under
-// /usr is not root's own table: it is installed for everyone.
-std::unique_ptr<PlayerFolder> gameFolderOfThePlayers(const QString &gameDir)
+// The running user's home: HOME, else the account's own from the password
+// database, as the system's tools do (a service manager, env -i).
+QString homeOfThePlayer()
 {
-    if (IsSystemWidePlace(gameDir))
-        return nullptr;
-    try {
-        return std::make_unique<PlayerFolder>(gameDir);
-    } catch (const PlatformError &) {
-        return nullptr;
-    }
+    if (const QByteArray home = qgetenv("HOME"); !home.isEmpty())
+        return FileNameFromBytes(home);
+    if (const passwd *account = ::getpwuid(::geteuid()); account && account->pw_dir && *account->pw_dir)
+        return FileNameFromBytes(QByteArray(account->pw_dir));
+    return QDir::homePath();
+}
+
+QString joined(const std::vector<std::string> &parts)
+{
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i > 0 ? " ; " : "") + parts[i];
+    return QString::fromStdString(text);
 }
 } // namespace
 
@@ -51,14 +59,32 @@ void ScoresStore::Open(const QString &gameDir, const QString &xdgDataHome, const
 {
     opened_ = true;
     shipped_ = withTrailingSlash(gameDir) + ScoresFileName;
+    shown_ = shipped_;
     problem_.clear();
-    folder_ = gameFolderOfThePlayers(withTrailingSlash(gameDir));
-    if (!folder_) {
-        const QString playerDir = PlayerDataDir(xdgDataHome, home);
+    folder_.reset();
+    // The game's folder when the player can really write in it; root's game
+    // under /usr is not root's own table: it is installed for everyone.
+    const QString playerDir = PlayerDataDir(xdgDataHome, home);
+    for (const QString &dir : {withTrailingSlash(gameDir), playerDir}) {
+        if (dir != playerDir && IsSystemWidePlace(dir))
+            continue;
         try {
-            MakePlayerFolder(playerDir);
-            folder_ = std::make_unique<PlayerFolder>(playerDir);
+            folder_ = std::make_unique<PlayerFolder>(dir, dir == playerDir);
+            break;
+        } catch (const LockFileUnusable &error) {
+            // That folder's table stays the one shown: never another one
+            // in its place without a word.
+            problem_ = QString::fromStdString(error.what());
+            if (QFileInfo::exists(dir + ScoresFileName))
+                shown_ = dir + ScoresFileName;
+            throw PlatformError((problem_ + QStringLiteral(" Le tableau des scores %1 est affiché ; les nouveaux "
+                                                          "records ne pourront pas être gardés tant que ce fichier "
+                                                          "n'aura pas été supprimé.")
+                                                .arg(ShownFileName(shown_)))
+                                    .toStdString());
         } catch (const PlatformError &error) {
+            if (dir != playerDir)
+                continue; // the player's own data folder then
             problem_ = QString::fromStdString(error.what());
             throw PlatformError((problem_ + QStringLiteral(" Le tableau des scores livré avec le jeu est affiché ; les "
                                                           "nouveaux records ne pourront pas être gardés."))
@@ -69,20 +95,27 @@ void ScoresStore::Open(const QString &gameDir, const QString &xdgDataHome, const
     // later start.
     if (const std::optional<PlayerFolder::Hold> hold = folder_->TryHold())
         folder_->RemoveLeftoverSaves(*hold);
-    else
-        folder_->LeaveLine();
+    folder_->LeaveLine();
 }
 
 void ScoresStore::Open()
 {
-    const QByteArray home = qgetenv("HOME");
-    Open(AppDir(), FileNameFromBytes(qgetenv("XDG_DATA_HOME")),
-         home.isEmpty() ? QDir::homePath() : FileNameFromBytes(home));
+    Open(AppDir(), FileNameFromBytes(qgetenv("XDG_DATA_HOME")), homeOfThePlayer());
 }
 
 QString ScoresStore::FilePath() const
 {
-    return folder_ ? folder_->Path() + ScoresFileName : shipped_;
+    return folder_ ? folder_->Path() + ScoresFileName : shown_;
+}
+
+QString ScoresStore::FolderPath() const
+{
+    return QFileInfo(FilePath()).path() + QLatin1Char('/');
+}
+
+std::string ScoresStore::Mark() const
+{
+    return folder_ ? folder_->Mark(ScoresFileName) : std::string();
 }
 
 QStringList ScoresStore::startingTable() const
@@ -97,46 +130,49 @@ QStringList ScoresStore::startingTable() const
     return DefaultScoreLines();
 }
 
-QStringList ScoresStore::Read() const
+ScoresStore::Table ScoresStore::Read() const
 {
-    if (!folder_)
-        return LoadTextLines(shipped_);
-    if (!folder_->Exists(ScoresFileName))
-        return startingTable();
-    return SplitLines(DecodeWindows1252(folder_->Read(ScoresFileName, MaxTextFileBytes)));
+    Table table;
+    if (!folder_) {
+        table.lines = LoadTextLines(shown_);
+    } else if (!folder_->Exists(ScoresFileName)) {
+        return {startingTable(), {}};
+    } else {
+        try {
+            table.lines = SplitLines(DecodeWindows1252(folder_->Read(ScoresFileName, MaxTextFileBytes)));
+        } catch (const FileRefused &error) {
+            return {startingTable(), QString::fromStdString(error.what())};
+        }
+    }
+    std::array<Score, 11> scratch{};
+    if (const std::vector<std::string> damaged = ReadTable(table.lines, scratch); !damaged.empty())
+        table.fault = QStringLiteral("Le fichier %1 est abîmé : %2.").arg(ShownFileName(FilePath()), joined(damaged));
+    return table;
 }
 
-std::optional<QStringList>
-ScoresStore::TryChange(const std::function<QStringList(const QStringList &current)> &change)
+ScoresStore::Attempt ScoresStore::TryChange(const std::function<QStringList(const QStringList &current)> &change)
 {
     if (!folder_)
         throw PlatformError((QStringLiteral("Le tableau des scores ne peut pas être gardé. ") + problem_).toStdString());
-    QString putAside;
+    Attempt attempt;
     std::optional<PlayerFolder::Hold> hold = folder_->TryHold();
     if (!hold)
-        return std::nullopt;
-    QStringList current;
+        return attempt;
+    Table current;
     try {
         current = Read();
-    } catch (const FileRefused &error) {
-        // Never destroyed: the unreadable file is kept for the player, one
-        // copy, replacing the one an earlier time put aside.
-        folder_->PutAside(ScoresFileName, DamagedFileName);
-        putAside = QStringLiteral("%1 Il a été mis de côté sous le nom %2 ; un nouveau tableau des scores prend sa "
-                                  "place.")
-                       .arg(QString::fromStdString(error.what()), folder_->Path() + DamagedFileName);
-        current = startingTable();
+    } catch (const FileBusy &) {
+        attempt.heldByAnotherProgram = true;
+        return attempt;
     }
-    const QStringList saved = change(current);
-    try {
-        folder_->Replace(ScoresFileName, EncodeTextLines(saved));
-    } catch (const PlatformError &error) {
-        throw PlatformError(ShownFileName(QString::fromStdString(error.what()) + QLatin1Char(' ') + putAside).trimmed().toStdString());
-    }
-    hold.reset(); // the player reads the message with the folder free
-    if (!putAside.isEmpty())
-        ReportError(PlatformError(ShownFileName(putAside).toStdString()));
-    return saved;
+    const QStringList saved = change(current.lines);
+    const QString aside = folder_->Replace(ScoresFileName, EncodeTextLines(saved), !current.fault.isEmpty());
+    if (!aside.isEmpty())
+        attempt.putAside = ShownFileName(QStringLiteral("%1 Il a été mis de côté sous le nom %2 ; le nouveau tableau "
+                                                        "des scores a pris sa place.")
+                                             .arg(current.fault, aside));
+    attempt.saved = saved;
+    return attempt;
 }
 
 void ScoresStore::LeaveLine()

@@ -20,6 +20,13 @@ public:
     int close() { return ::close(std::exchange(fd_, -1)); }
     // Hands the descriptor over to whoever closes it from now on.
     int release() { return std::exchange(fd_, -1); }
+    // Closes the one held and holds `fd` from now on.
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;

@@ -1,18 +1,17 @@
 #include "platform/PlayerFolder.h"
 
-#include "platform/Errors.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileName.h"
 #include "platform/SystemError.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <dirent.h>
-
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,10 +29,8 @@ constexpr char LeftoverLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqr
 // A chain of links longer than this is not a player's deliberate link.
 constexpr int MaxLinks = 8;
 const char LockFileName[] = ".nagix-lock";
-// Bytes of the lock file: a copy that waits holds its place in line at
-// LineByte, the copy that changes the folder holds FolderByte.
-constexpr off_t FolderByte = 0;
-constexpr off_t LineByte = 1;
+constexpr off_t FolderByte = 0; // held by the copy that changes the folder
+const std::string AsideSuffix = ".damaged";
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -44,7 +41,6 @@ constexpr off_t LineByte = 1;
 {
     throw FileRefused(ShownFileName(what).toStdString());
 }
-
 
 QString because(int error)
 {
@@ -68,6 +64,149 @@ bool isLeftoverName(const std::string &name)
 bool isNameInFolder(const std::string &name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QString causeOfCreateFailure(int error, const QString &folder)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("on ne peut pas écrire dans le dossier %1 (%2)").arg(folder, because(error));
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("le disque est plein (%1)").arg(because(error));
+    default: return QStringLiteral("aucun fichier ne peut être créé dans le dossier %1 (%2)").arg(folder, because(error));
+    }
+}
+
+// Why a folder on the way to the player's may not be used, or nothing.
+// Only root and the player may have put it there, and only they may rename
+// or remove what is inside, else the way could lead elsewhere tomorrow.
+QString refusalOfFolder(const struct stat &info, bool last)
+{
+    const uid_t player = ::geteuid();
+    if (last) {
+        if (info.st_uid != player || (info.st_mode & S_IWOTH) != 0)
+            return QStringLiteral("n'appartient pas au joueur ou tout le monde peut y écrire");
+        return {};
+    }
+    if (info.st_uid != player && info.st_uid != 0)
+        return QStringLiteral("appartient à un autre utilisateur");
+    if ((info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0)
+        return QStringLiteral("est ouvert à l'écriture de tous");
+    return {};
+}
+
+// Opens the folder one step at a time from "/", never through a link, each
+// step checked; missing steps made with `make`.
+int openFolderWay(const QString &folder, bool make)
+{
+    const QString wanted = QDir::cleanPath(folder) + QLatin1Char('/');
+    if (!wanted.startsWith(QLatin1Char('/')))
+        fail(QStringLiteral("Le dossier %1 n'est pas donné depuis la racine : Nagix n'y lit et n'y écrit rien.").arg(wanted));
+    const QStringList steps = wanted.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    FileDescriptor at(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QString atPath = QStringLiteral("/");
+    for (qsizetype i = 0; i <= steps.size(); ++i) {
+        if (at.get() < 0)
+            fail(QStringLiteral("Impossible d'ouvrir le dossier %1 : %2.").arg(atPath, because(errno)));
+        struct stat info {};
+        if (::fstat(at.get(), &info) != 0)
+            fail(QStringLiteral("Impossible de lire le dossier %1 : %2.").arg(atPath, because(errno)));
+        const bool last = i == steps.size();
+        if (const QString refusal = refusalOfFolder(info, last); !refusal.isEmpty())
+            fail(QStringLiteral("Le dossier %1 %2 : Nagix n'y lit et n'y écrit rien.").arg(atPath, refusal));
+        if (last)
+            return at.release();
+        const std::string step = encoded(steps[i]);
+        const QString next = atPath + steps[i] + QLatin1Char('/');
+        int child = ::openat(at.get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0 && errno == ENOENT && make) {
+            // Made only inside a folder of the player's own: never a folder
+            // of root's in another user's home, nor one of theirs in root's.
+            if (info.st_uid != ::geteuid())
+                fail(QStringLiteral("Le dossier %1 appartient à un autre utilisateur : Nagix n'y crée pas le dossier %2.")
+                         .arg(atPath, wanted));
+            if (::mkdirat(at.get(), step.c_str(), 0700) != 0 && errno != EEXIST)
+                fail(QStringLiteral("Impossible de créer le dossier %1 : %2.").arg(next, because(errno)));
+            child = ::openat(at.get(), step.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (child < 0) {
+            const int error = errno;
+            if (error == ELOOP || error == ENOTDIR)
+                fail(QStringLiteral("Le dossier %1 n'est pas un vrai dossier (un lien symbolique ou un fichier est à "
+                                    "sa place) : Nagix n'y lit et n'y écrit rien.")
+                         .arg(next));
+            fail(QStringLiteral("Impossible d'ouvrir le dossier %1 : %2.").arg(next, because(error)));
+        }
+        at.reset(child);
+        atPath = next;
+    }
+    return -1; // not reached: the last step returns
+}
+
+// What a lock file that is there is, when it is not the player's own
+// regular file.
+QString lockFileFault(const struct stat &info)
+{
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("c'est un lien symbolique");
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("c'est un dossier");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("c'est un tube nommé");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("ce n'est pas un fichier ordinaire");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("il appartient à un autre utilisateur");
+    return {};
+}
+
+// One byte range of the lock file, locked or unlocked for the file's own
+// opening (an open-file-description lock): false when another opening
+// holds part of it.
+bool lockRange(int fd, off_t start, off_t length, short type, const QString &lockPath)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error == EAGAIN || error == EACCES)
+            return false;
+        fail(QStringLiteral("Impossible de réserver le fichier %1 : %2.").arg(lockPath, because(error)));
+    }
+}
+
+// Whether another opening locks any byte of the range.
+bool rangeHeld(int fd, off_t start, off_t length)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// A place in line later than every place taken before: the moment, in
+// microseconds since 1970, which copies on other machines of a network
+// share count alike.
+off_t placeOfNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<off_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000 + 1;
 }
 
 // Removes the temporary file of a save that did not finish.
@@ -124,75 +263,37 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-QString causeOfCreateFailure(int error, const QString &folder)
+// Renames `from` to `to` unless `to` is taken; false with EEXIST then.
+bool renameToFreeName(int folder, const std::string &from, const std::string &to)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS: return QStringLiteral("on ne peut pas écrire dans le dossier %1 (%2)").arg(folder, because(error));
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("le disque est plein (%1)").arg(because(error));
-    default: return QStringLiteral("aucun fichier ne peut être créé dans le dossier %1 (%2)").arg(folder, because(error));
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: looked at first, as near as it gets.
+    struct stat taken {};
+    if (::fstatat(folder, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
     }
-}
-// One byte of the lock file, locked or unlocked for the file's own opening
-// (an open-file-description lock): false when another opening holds it.
-bool lockByte(int fd, off_t byte, short type, const QString &folder)
-{
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
-            return true;
-        const int error = errno;
-        if (error == EINTR)
-            continue;
-        if (error == EAGAIN || error == EACCES)
-            return false;
-        fail(QStringLiteral("Impossible de réserver le dossier %1 : %2.").arg(folder, because(error)));
-    }
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
 }
 } // namespace
 
-PlayerFolder::PlayerFolder(const QString &folder)
-    : path_(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
+PlayerFolder::PlayerFolder(const QString &folder, bool make)
+    : path_(QDir::cleanPath(folder) + QLatin1Char('/'))
 {
-    fd_ = ::open(encoded(path_.chopped(1)).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0) {
-        const int error = errno;
-        if (error == ELOOP || error == ENOTDIR)
-            fail(QStringLiteral("Le dossier %1 n'est pas un vrai dossier (un lien symbolique ou un fichier est à sa "
-                                "place) : Nagix n'y lit et n'y écrit rien.")
-                     .arg(path_));
-        fail(QStringLiteral("Impossible d'ouvrir le dossier %1 : %2.").arg(path_, because(error)));
-    }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & S_IWOTH) != 0) {
+    if (path_ == QLatin1String("//"))
+        path_ = QStringLiteral("/");
+    fd_ = openFolderWay(folder, make);
+    try {
+        if (::faccessat(fd_, ".", W_OK, AT_EACCESS) != 0)
+            fail(QStringLiteral("Impossible de créer le fichier %1 : %2.")
+                     .arg(path_ + QLatin1String(LockFileName), causeOfCreateFailure(errno, path_)));
+        openLockFile();
+    } catch (...) {
         ::close(fd_);
-        fd_ = -1;
-        fail(QStringLiteral("Le dossier %1 n'appartient pas au joueur ou tout le monde peut y écrire : Nagix n'y lit "
-                            "et n'y écrit rien.")
-                 .arg(path_));
-    }
-    lockFd_ = ::openat(fd_, LockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (lockFd_ < 0) {
-        const int error = errno;
-        ::close(fd_);
-        fd_ = -1;
-        fail(QStringLiteral("Impossible de créer le fichier %1 : %2.")
-                 .arg(path_ + QLatin1String(LockFileName), causeOfCreateFailure(error, path_)));
-    }
-    struct stat lockInfo {};
-    if (::fstat(lockFd_, &lockInfo) != 0 || !S_ISREG(lockInfo.st_mode) || lockInfo.st_uid != ::geteuid()) {
-        ::close(lockFd_);
-        ::close(fd_);
-        lockFd_ = fd_ = -1;
-        fail(QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire du joueur : Nagix n'écrit rien dans le "
-                            "dossier %2.")
-                 .arg(path_ + QLatin1String(LockFileName), path_));
+        throw;
     }
 }
 
@@ -200,8 +301,40 @@ PlayerFolder::~PlayerFolder()
 {
     if (lockFd_ >= 0)
         ::close(lockFd_);
-    if (fd_ >= 0)
-        ::close(fd_);
+    ::close(fd_);
+}
+
+void PlayerFolder::openLockFile()
+{
+    if (lockFd_ >= 0)
+        ::close(std::exchange(lockFd_, -1));
+    place_ = 0; // a place in line belongs to the opening it was taken on
+    const QString lockPath = path_ + QLatin1String(LockFileName);
+    const int fd = ::openat(fd_, LockFileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int error = errno;
+    struct stat info {};
+    const bool there = fd >= 0 ? ::fstat(fd, &info) == 0 : ::fstatat(fd_, LockFileName, &info, AT_SYMLINK_NOFOLLOW) == 0;
+    QString fault = there ? lockFileFault(info) : QString();
+    if (fd < 0 && !there)
+        fail(QStringLiteral("Impossible de créer le fichier %1 : %2.").arg(lockPath, causeOfCreateFailure(error, path_)));
+    if (fd < 0 && fault.isEmpty())
+        fault = QStringLiteral("on ne peut pas l'ouvrir en lecture et en écriture (%1)").arg(because(error));
+    if (!fault.isEmpty()) {
+        if (fd >= 0)
+            ::close(fd);
+        throw LockFileUnusable(ShownFileName(QStringLiteral("Le fichier %1 ne peut pas servir de verrou aux copies de "
+                                                            "Nagix : %2.")
+                                                 .arg(lockPath, fault))
+                                   .toStdString());
+    }
+    lockFd_ = fd;
+}
+
+bool PlayerFolder::lockStillNamed() const
+{
+    struct stat opened {}, named {};
+    return ::fstat(lockFd_, &opened) == 0 && ::fstatat(fd_, LockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0
+        && sameFile(opened, named);
 }
 
 QString PlayerFolder::pathOf(const std::string &name) const
@@ -254,6 +387,15 @@ bool PlayerFolder::Exists(const QString &name) const
     return ::fstatat(fd_, encoded(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+std::string PlayerFolder::Mark(const QString &name) const
+{
+    struct stat info {};
+    if (::fstatat(fd_, encoded(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    return std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino) + ':' + std::to_string(info.st_ctim.tv_sec)
+        + '.' + std::to_string(info.st_ctim.tv_nsec);
+}
+
 QByteArray PlayerFolder::Read(const QString &name, qint64 maxBytes) const
 {
     bool exists = false;
@@ -262,6 +404,8 @@ QByteArray PlayerFolder::Read(const QString &name, qint64 maxBytes) const
     if (fd < 0) {
         const int error = errno;
         const QString message = QStringLiteral("Impossible d'ouvrir le fichier %1 : %2.").arg(pathOf(file), because(error));
+        if (error == EWOULDBLOCK || error == EBUSY)
+            throw FileBusy(ShownFileName(message).toStdString());
         if (error == EACCES || error == EPERM)
             refuse(message);
         fail(message);
@@ -270,38 +414,59 @@ QByteArray PlayerFolder::Read(const QString &name, qint64 maxBytes) const
     return ReadOpenedFile(opened.get(), pathOf(file), maxBytes);
 }
 
-void PlayerFolder::Replace(const QString &name, const QByteArray &bytes) const
+std::string PlayerFolder::putAside(const std::string &name) const
+{
+    // Never over an older copy put aside: each keeps what a player may want.
+    for (int n = 1; n < 10000; ++n) {
+        const std::string aside = name + AsideSuffix + (n == 1 ? std::string() : '-' + std::to_string(n));
+        if (renameToFreeName(fd_, name, aside))
+            return aside;
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            break;
+    }
+    const int error = errno;
+    fail(QStringLiteral("Impossible de mettre de côté %1 : %2.").arg(pathOf(name), because(error)));
+}
+
+QString PlayerFolder::Replace(const QString &name, const QByteArray &bytes, bool putAsideFirst) const
 {
     bool exists = false;
-    const std::string file = resolve(name, exists);
+    // What is put aside goes whole, link included; the new file takes the name itself.
+    const std::string file = putAsideFirst ? encoded(name) : resolve(name, exists);
     const QString shown = pathOf(file);
     struct stat existing {};
-    if (exists && ::fstatat(fd_, file.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
-        exists = false;
+    exists = !putAsideFirst && exists && ::fstatat(fd_, file.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
 
     std::string leftoverName;
     const int fd = createLeftover(fd_, leftoverName);
     if (const int error = errno; fd < 0)
-        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(error, path_)));
+        fail(QStringLiteral("Impossible d'enregistrer %1 : %2. Le fichier reste tel qu'il était.")
+                 .arg(shown, causeOfCreateFailure(error, path_)));
     FileDescriptor written(fd);
     Leftover leftover(fd_, leftoverName);
     if (exists)
         ::fchmod(written.get(), existing.st_mode & 07777);
     // The bytes reach the disk before the new file replaces the old one: a
-    // full disk must fail here, with the old file still whole.
+    // full disk must fail here, with the old file still whole and in place.
     if (!writeAll(written.get(), bytes) || ::fsync(written.get()) != 0 || written.close() != 0) {
         const int error = errno;
         const bool diskFull = error == ENOSPC || error == EDQUOT || error == EFBIG;
-        fail(QStringLiteral("Impossible d'écrire le fichier %1 : %2. %3")
-                 .arg(shown, diskFull ? QStringLiteral("le disque est plein (%1)").arg(because(error)) : because(error),
-                      exists ? QStringLiteral("Il garde son contenu précédent.") : QStringLiteral("Rien n'a été écrit.")));
+        fail(QStringLiteral("Impossible d'écrire le fichier %1 : %2. Le fichier reste tel qu'il était.")
+                 .arg(shown, diskFull ? QStringLiteral("le disque est plein (%1)").arg(because(error)) : because(error)));
     }
+    std::string aside;
+    if (putAsideFirst && Exists(name))
+        aside = putAside(file);
     if (::renameat(fd_, leftoverName.c_str(), fd_, file.c_str()) != 0) {
         const int error = errno;
-        fail(QStringLiteral("Impossible d'enregistrer %1 : %2.").arg(shown, causeOfCreateFailure(error, path_)));
+        if (!aside.empty())
+            ::renameat(fd_, aside.c_str(), fd_, file.c_str()); // back where it was
+        fail(QStringLiteral("Impossible d'enregistrer %1 : %2. Le fichier reste tel qu'il était.")
+                 .arg(shown, causeOfCreateFailure(error, path_)));
     }
     leftover.keep();
     ::fsync(fd_); // the new name too survives a power cut
+    return aside.empty() ? QString() : pathOf(aside);
 }
 
 PlayerFolder::Hold::~Hold()
@@ -320,38 +485,38 @@ PlayerFolder::Hold::Hold(Hold &&other) noexcept : fd_(std::exchange(other.fd_, -
 
 std::optional<PlayerFolder::Hold> PlayerFolder::TryHold()
 {
-    // The lock belongs to this PlayerFolder's own opening of the lock file:
-    // another PlayerFolder, in this process or another, finds it busy.
-    if (!inLine_ && !lockByte(lockFd_, LineByte, F_WRLCK, path_))
-        return std::nullopt;
-    inLine_ = true;
-    if (!lockByte(lockFd_, FolderByte, F_WRLCK, path_))
-        return std::nullopt;
-    LeaveLine();
-    return Hold(lockFd_);
+    const QString lockPath = path_ + QLatin1String(LockFileName);
+    // A lock file replaced under us is opened again, and the hold taken anew
+    // on the file every other copy now opens.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (place_ == 0) {
+            off_t place = placeOfNow();
+            while (!lockRange(lockFd_, place, 1, F_WRLCK, lockPath))
+                ++place; // another copy came in the same microsecond
+            place_ = place;
+        }
+        // The lock belongs to this PlayerFolder's own opening of the lock
+        // file: another PlayerFolder, in this process or another, finds it
+        // busy.
+        if (rangeHeld(lockFd_, FolderByte + 1, place_ - FolderByte - 1)
+            || !lockRange(lockFd_, FolderByte, 1, F_WRLCK, lockPath))
+            return std::nullopt;
+        Hold hold(lockFd_);
+        if (lockStillNamed()) {
+            LeaveLine();
+            return hold;
+        }
+        hold.fd_ = -1;
+        openLockFile(); // drops every lock of the old opening
+    }
+    return std::nullopt;
 }
 
 void PlayerFolder::LeaveLine()
 {
-    if (inLine_)
-        lockByte(lockFd_, LineByte, F_UNLCK, path_);
-    inLine_ = false;
-}
-
-void PlayerFolder::PutAside(const QString &name, const QString &aside) const
-{
-    const std::string from = encoded(name);
-    const std::string to = encoded(aside);
-    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0)
-        return;
-    // A folder cannot take the place of a file, nor a file of a folder: the
-    // older copy put aside goes first.
-    if (::unlinkat(fd_, to.c_str(), 0) != 0)
-        ::unlinkat(fd_, to.c_str(), AT_REMOVEDIR);
-    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0) {
-        const int error = errno;
-        fail(QStringLiteral("Impossible de renommer %1 en %2 : %3.").arg(path_ + name, path_ + aside, because(error)));
-    }
+    if (place_ != 0)
+        lockRange(lockFd_, place_, 1, F_UNLCK, path_ + QLatin1String(LockFileName));
+    place_ = 0;
 }
 
 void PlayerFolder::RemoveLeftoverSaves(const Hold &) const
@@ -378,30 +543,4 @@ void PlayerFolder::RemoveLeftoverSaves(const Hold &) const
 bool PlayerFolder::IsSaveLeftoverName(const QString &name)
 {
     return isLeftoverName(encoded(name));
-}
-
-void MakePlayerFolder(const QString &folder)
-{
-    const QString path = QDir::cleanPath(folder);
-    std::vector<QString> missing;
-    QString at = path;
-    struct stat info {};
-    for (; !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).path()) {
-        if (::stat(encoded(at).c_str(), &info) == 0)
-            break;
-        missing.push_back(at);
-    }
-    if (missing.empty())
-        return;
-    // The first folder made goes into one of the player's own: never a
-    // folder of root's in another user's home, nor one of theirs in root's.
-    if (at.isEmpty() || at == QLatin1String("/") || info.st_uid != ::geteuid())
-        fail(QStringLiteral("Le dossier %1 appartient à un autre utilisateur : Nagix n'y crée pas le dossier %2.")
-                 .arg(at.endsWith(QLatin1Char('/')) ? at : at + QLatin1Char('/'), path + QLatin1Char('/')));
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(encoded(*it).c_str(), 0700) != 0 && errno != EEXIST) {
-            const int error = errno;
-            fail(QStringLiteral("Impossible de créer le dossier %1 : %2.").arg(path + QLatin1Char('/'), because(error)));
-        }
-    }
 }

@@ -1,35 +1,64 @@
 #pragma once
 
+#include "platform/Errors.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <string>
+
+// A file that another program holds for now (a lease of a network share or
+// a sync tool): the open fails at once; a later try may go through.
+class FileBusy : public PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
+
+// The folder's lock file is there but cannot serve (a link, a FIFO, a
+// folder, another user's file, a file the player may not open): copies
+// could not take turns, so nothing is written in the folder.
+class LockFileUnusable : public PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
 
 // A folder of the player's in which the game keeps a file it rewrites (the
 // hall of fame), and everything the game does there.
 //
-// The folder is held open from the start, so that a link or rename put in
-// its place later changes nothing; it must belong to the player and not be
-// open to everyone's writing. Inside it, the game reads and writes only
-// regular files of the player's: a link is followed only when the player
-// made it and it leads to another name in the same folder, and a save goes
-// through a temporary file of the game's own (".nagix-save-" and eight
-// letters or digits) that replaces the file in one step.
+// The way to the folder is walked from "/" one folder at a time, each opened
+// from the one before without following a link, so no link planted on the
+// way sends the game elsewhere. Every folder on the way belongs to root or
+// to the player and is not open to everyone's writing (unless only owners
+// may remove their entries, as in /tmp); the folder itself is the player's.
+// It is held open from then on, so that a link or rename put in its place
+// later changes nothing. Inside it, the game reads and writes only regular
+// files of the player's: a link is followed only when the player made it
+// and it leads to another name in the same folder, and a save goes through
+// a temporary file of the game's own (".nagix-save-" and eight letters or
+// digits), written and synced whole before it replaces the file in one step.
 //
 // Copies of the game take turns through the lock file ".nagix-lock", made
-// once beside the files and never removed. It is opened for reading and
-// writing and locked by byte ranges of its own opening (not of the
-// process), which is what network file systems (NFS, CIFS) carry out too;
-// a folder in which that file cannot be made is one the player cannot
-// really write in, and is refused.
+// once beside the files and never removed, locked by byte ranges of its own
+// opening (not of the process), which network file systems (NFS, CIFS)
+// carry out too. Byte 0 is the folder. A copy that waits keeps a place in
+// line: the byte numbered by the moment it came (microseconds), so copies
+// are served in the order they came and a copy that saves again and again
+// cannot pass one that waits. After taking byte 0 the copy checks that the
+// name still leads to the file it locked: a lock file removed or replaced
+// meanwhile (a clean-up, a sync tool, a backup restored) is opened again,
+// so two copies never hold two different files.
 //
 // Every error is a PlatformError in French naming the file or folder.
 class PlayerFolder {
 public:
-    // Opens `folder` (trailing "/" or not), refusing a link at its last step,
-    // a folder of another user, one that everyone may write into and one in
-    // which the lock file cannot be made.
-    explicit PlayerFolder(const QString &folder);
+    // Opens `folder` (trailing "/" or not) and its lock file. With `make`,
+    // missing folders are made (mode 0700), each only inside a folder of
+    // the player's: run with another user's home (sudo -E, su -m), nothing
+    // is made there. A lock file that is there but cannot serve raises
+    // LockFileUnusable; a folder in which it cannot be made (read-only,
+    // not writable for the player) PlatformError.
+    explicit PlayerFolder(const QString &folder, bool make = false);
     ~PlayerFolder();
     PlayerFolder(const PlayerFolder &) = delete;
     PlayerFolder &operator=(const PlayerFolder &) = delete;
@@ -38,18 +67,22 @@ public:
     const QString &Path() const { return path_; }
 
     bool Exists(const QString &name) const;
+    // What the name stands for now (device, inode, change time): a save
+    // under that name changes it. Empty when nothing is there.
+    std::string Mark(const QString &name) const;
     // The whole of a regular file of at most maxBytes bytes (never waits on
     // a FIFO or reads a device). A file that is there but that the game will
     // not or cannot read (not a regular file, too large, another user's, a
-    // link it does not follow, no permission) raises FileRefused; any other
-    // failure PlatformError.
+    // link it does not follow, no permission) raises FileRefused; a file
+    // another program holds FileBusy; any other failure PlatformError.
     QByteArray Read(const QString &name, qint64 maxBytes) const;
     // Replaces the file in one step with `bytes`: either the old content or
-    // the new one is there, never a part. An existing file keeps its mode.
-    void Replace(const QString &name, const QByteArray &bytes) const;
-    // Renames `name` itself (not what a link leads to) to `aside`, in place
-    // of whatever had that name.
-    void PutAside(const QString &name, const QString &aside) const;
+    // the new one is there, never a part, and when writing fails the old
+    // file stays where and as it was. An existing file keeps its mode. With
+    // `putAside`, whatever has the name is first renamed to the first free
+    // name of "<name>.damaged", "<name>.damaged-2", ..., whose full path is
+    // returned, and the new file takes the name itself.
+    QString Replace(const QString &name, const QByteArray &bytes, bool putAside = false) const;
 
     // Holds the folder for this PlayerFolder alone while it lives (it must
     // not outlive the PlayerFolder): every copy of the game changes the
@@ -68,10 +101,9 @@ public:
         explicit Hold(int fd) : fd_(fd) {}
         int fd_;
     };
-    // The hold when the folder is free at this moment; never waits. A copy
-    // that finds it busy keeps its place in line until it holds it or calls
-    // LeaveLine: meanwhile no other copy can take the folder before it, so a
-    // copy that saves again and again cannot starve one that waits.
+    // The hold when this copy is first in line and the folder is free at
+    // this moment; never waits. A copy that finds it busy keeps its place
+    // in line until it holds the folder or calls LeaveLine.
     std::optional<Hold> TryHold();
     void LeaveLine();
 
@@ -83,20 +115,17 @@ public:
     static bool IsSaveLeftoverName(const QString &name);
 
 private:
+    void openLockFile();
+    bool lockStillNamed() const;
     // The regular file that `name` stands for in this folder, links of the
-    // player's within the folder followed; an empty result when nothing is
+    // player's within the folder followed; `exists` false when nothing is
     // there yet (a new file gets that name).
     std::string resolve(const QString &name, bool &exists) const;
+    std::string putAside(const std::string &name) const;
     QString pathOf(const std::string &name) const;
 
     QString path_;
     int fd_ = -1;
     int lockFd_ = -1;
-    bool inLine_ = false;
+    off_t place_ = 0; // this copy's place in line, 0 when out of it
 };
-
-// Creates the folder and its missing parents (mode 0700 for the ones made),
-// or raises PlatformError in French naming the folder and the cause. A
-// folder is only ever made inside a folder of the running user's: run with
-// another user's home (sudo -E, su -m), nothing is made there.
-void MakePlayerFolder(const QString &folder);

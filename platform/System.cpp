@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 class DesktopSystem final : public System {
@@ -24,6 +25,12 @@ public:
     {
         if (keyboard)
             keyboard->MarkKeyFlush();
+    }
+
+    void CallLater(int milliseconds, std::function<void()> call) override
+    {
+        if (QCoreApplication::instance())
+            QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(call));
     }
 
     Keyboard *keyboard = nullptr;
@@ -52,3 +59,4 @@ uint32_t GetTickCount() { return CurrentSystem().TickCount(); }
 void Sleep(int milliseconds) { CurrentSystem().Sleep(milliseconds); }
 void ProcessMessages() { CurrentSystem().ProcessMessages(); }
 bool KeyIsDown(int virtualKey) { return CurrentSystem().KeyIsDown(virtualKey); }
+void CallLater(int milliseconds, std::function<void()> call) { CurrentSystem().CallLater(milliseconds, std::move(call)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Virtual-key codes of the keys the game reads.
 enum VirtualKey : int {
@@ -26,6 +27,10 @@ public:
     virtual void ProcessMessages() = 0;           // runs every waiting event
     virtual bool KeyIsDown(int virtualKey) = 0;   // the key is held at this moment
     virtual void DiscardQueuedKeys() = 0;         // drops key presses not yet handled
+    // Runs `call` once from the event loop, `milliseconds` from now; never
+    // from inside this call. What must wait (a busy folder) waits this way,
+    // so nothing waits inside a handler.
+    virtual void CallLater(int milliseconds, std::function<void()> call) = 0;
 };
 
 // The system in force; the desktop one unless a test installed its own.
@@ -42,3 +47,4 @@ uint32_t GetTickCount();
 void Sleep(int milliseconds);
 void ProcessMessages();
 bool KeyIsDown(int virtualKey);
+void CallLater(int milliseconds, std::function<void()> call);

@@ -1,31 +1,52 @@
 #include "platform/SystemError.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include <array>
+#include <utility>
+
+namespace {
+// Every cause a player may read, in French; EAGAIN and EWOULDBLOCK are one
+// number on Linux.
+constexpr std::array<std::pair<int, const char *>, 30> Wordings{{
+    {ENOENT, "fichier ou dossier introuvable"},
+    {EACCES, "permission refusée"},
+    {EPERM, "permission refusée"},
+    {EROFS, "système de fichiers en lecture seule"},
+    {ENOSPC, "disque plein"},
+    {EDQUOT, "quota de disque dépassé"},
+    {EFBIG, "fichier trop grand"},
+    {ENOTDIR, "un élément du chemin n'est pas un dossier"},
+    {EISDIR, "c'est un dossier"},
+    {ELOOP, "trop de liens symboliques"},
+    {EEXIST, "le fichier existe déjà"},
+    {ENOTEMPTY, "le dossier n'est pas vide"},
+    {ENAMETOOLONG, "nom trop long"},
+    {EMFILE, "trop de fichiers ouverts"},
+    {ENFILE, "trop de fichiers ouverts"},
+    {EIO, "erreur d'entrée-sortie"},
+    {ENOMEM, "mémoire insuffisante"},
+    {EBUSY, "ressource occupée"},
+    {EWOULDBLOCK, "ressource occupée"},
+    {EBADF, "descripteur de fichier fermé"},
+    {EPIPE, "plus rien ne lit ce tube"},
+    {EXDEV, "les deux noms sont sur des systèmes de fichiers différents"},
+    {EINVAL, "opération refusée par le système"},
+    {ENXIO, "périphérique absent"},
+    {ENODEV, "périphérique absent"},
+    {ETXTBSY, "fichier en cours d'utilisation"},
+    {EOPNOTSUPP, "opération non prise en charge par ce système de fichiers"},
+    {ESTALE, "fichier réseau qui n'existe plus sur le serveur"},
+    {ENOLCK, "plus aucun verrou disponible"},
+    {EINTR, "appel interrompu"},
+}};
+} // namespace
 
 std::string SystemErrorText(int error)
 {
-    switch (error) {
-    case ENOENT: return "fichier ou dossier introuvable";
-    case EACCES:
-    case EPERM: return "permission refusée";
-    case EROFS: return "système de fichiers en lecture seule";
-    case ENOSPC: return "disque plein";
-    case EDQUOT: return "quota de disque dépassé";
-    case EFBIG: return "fichier trop grand";
-    case ENOTDIR: return "un élément du chemin n'est pas un dossier";
-    case EISDIR: return "c'est un dossier";
-    case ELOOP: return "trop de liens symboliques";
-    case EEXIST: return "le fichier existe déjà";
-    case ENAMETOOLONG: return "nom trop long";
-    case EMFILE:
-    case ENFILE: return "trop de fichiers ouverts";
-    case EIO: return "erreur d'entrée-sortie";
-    case ENOMEM: return "mémoire insuffisante";
-    case EBUSY: return "ressource occupée";
-    case EWOULDBLOCK: return "ressource occupée";
-    case EBADF: return "descripteur de fichier fermé";
-    case EPIPE: return "plus rien ne lit ce tube";
-    default: return std::string(std::strerror(error)) + " (erreur " + std::to_string(error) + ")";
+    for (const auto &[number, wording] : Wordings) {
+        if (number == error)
+            return wording;
     }
+    return "erreur du système numéro " + std::to_string(error);
 }

@@ -3,6 +3,6 @@
 #include <string>
 
 // What a failed system call means, in French, for an error box: "permission
-// refusée", "disque plein". Unusual causes keep the system's own wording
-// with their number.
+// refusée", "disque plein". A cause without a wording of its own gives its
+// number, never the system's English text.
 std::string SystemErrorText(int error);

@@ -1,7 +1,10 @@
 #include "support/Fixture.h"
 #include "support/GameDriver.h"
 
+#include "app/QuitRequests.h"
+#include "halloffame/ScoreTable.h"
 #include "platform/AppDir.h"
+#include "platform/TextFile.h"
 #include "platform/SharedFont.h"
 
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <unistd.h>
 
 class Window : public WindowTest {};
 
@@ -293,6 +297,71 @@ TEST_F(Window, QuitAndF10CloseTheWindow)
     window->keyDown(VK_F10);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->timer.Enabled());
+}
+
+// F10 while another copy holds the folder and a change waits: the window
+// does not freeze in the key's handler (nothing sleeps or pumps there); it
+// stays, tries again from the event loop for a few seconds, says once what
+// could not be saved and closes. Nothing more is said as it goes.
+TEST_F(Window, F10WhileAnotherCopyHoldsTheFolderClosesAfterABoundedWaitWithOneBox)
+{
+    dir.WriteLines("scores.txt", RepeatedLines(10, "Ann=1"));
+    const StoppedCopy stopped(dir.Path());
+    MainWindow &f = MakeWindow();
+    f.onResetScores();
+    ASSERT_TRUE(f.game.hallOfFame.HasPending());
+    system.log.clear();
+    f.keyDown(VK_F10);
+    EXPECT_TRUE(f.isVisible()) << "the window waits for the folder";
+    EXPECT_EQ(system.TotalSleep(), 0) << "not inside the key's handler";
+    EXPECT_EQ(system.Count("pump"), 0);
+    f.keyDown(VK_F10); // pressed again, impatient
+    system.RunLaterCalls([&] { return !f.isVisible(); });
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_LE(system.TotalLater(), 3100);
+    window.reset();
+    ASSERT_EQ(errors.size(), 1u) << "one box";
+    EXPECT_TRUE(errors[0].contains("n'ont pas pu")) << errors[0].toStdString();
+}
+
+// A logout, kill or Ctrl+C (SIGTERM, SIGHUP, SIGINT), and the session
+// manager's request to quit, end the game as F10 does: what waits is saved
+// once the folder is free, then the window closes.
+TEST_F(Window, ASignalOrTheSessionManagersQuitEndsTheGameAsF10Does)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"SIGTERM", [] { ::kill(::getpid(), SIGTERM); }},
+        {"SIGHUP", [] { ::kill(::getpid(), SIGHUP); }},
+        {"SIGINT", [] { ::kill(::getpid(), SIGINT); }},
+        {"the session manager", [] {
+             QEvent quit(QEvent::Quit); // what Qt sends when the session ends
+             QCoreApplication::sendEvent(qApp, &quit);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteLines("scores.txt", RepeatedLines(10, "Ann=1"));
+        StoppedCopy stopped(dir.Path());
+        MainWindow &f = MakeWindow();
+        const QuitRequests quitRequests([&f] { f.close(); }, [&f] { return f.isVisible(); });
+        f.onResetScores();
+        c.ask();
+        for (int i = 0; i < 20 && !f.game.hallOfFame.HasPending(); ++i)
+            QCoreApplication::processEvents();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(); // the signal is read from the event loop
+        EXPECT_TRUE(f.isVisible()) << "waits for the folder";
+        stopped.Release();
+        system.RunLaterCalls([&] { return !f.isVisible(); });
+        EXPECT_FALSE(f.isVisible()) << "ended";
+        EXPECT_EQ(LoadTextLines(dir.File("scores.txt")), DefaultScoreLines()) << "saved first";
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        window.reset();
+    }
 }
 
 // No scores file yet is no error: the default table shows until the first

@@ -431,3 +431,30 @@ TEST_F(SavingScores, ASaveUnderWayInAnotherCopyIsNeverSweptAway)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy's save was broken";
     EXPECT_EQ(readBytes(Path("scores.txt")), "half");
 }
+
+// Copies that wait are served in the order they came, however many wait:
+// a copy that comes back for another save goes behind every copy already
+// waiting, so none waits longer than the saves ahead of it. (Each opening
+// of the folder is a copy: the locks belong to the opening.)
+TEST_F(SavingScores, CopiesThatWaitAreServedInTheOrderTheyCame)
+{
+    PlayerFolder holder(dir.path()), first(dir.path()), second(dir.path()), third(dir.path()), eager(dir.path());
+    // Takes the folder and lets it go at once, as a save does.
+    const auto saves = [](PlayerFolder &copy) { return copy.TryHold().has_value(); };
+    {
+        const std::optional<PlayerFolder::Hold> held = holder.TryHold();
+        ASSERT_TRUE(held);
+        for (PlayerFolder *copy : {&first, &second, &third})
+            EXPECT_FALSE(saves(*copy)) << "busy: the copy takes its place in line";
+    }
+    EXPECT_FALSE(saves(eager)) << "three copies came before it";
+    EXPECT_FALSE(saves(second)) << "the first one comes first";
+    EXPECT_TRUE(saves(first));
+    EXPECT_FALSE(saves(first)) << "back for another save: behind the others";
+    EXPECT_FALSE(saves(third));
+    EXPECT_TRUE(saves(second));
+    EXPECT_TRUE(saves(third));
+    EXPECT_FALSE(saves(first)) << "the eager copy came before its second turn";
+    EXPECT_TRUE(saves(eager));
+    EXPECT_TRUE(saves(first));
+}

@@ -110,6 +110,12 @@ private:
 class RealWaits : public FakeSystem {
 public:
     void Sleep(int milliseconds) override { ::usleep(static_cast<useconds_t>(milliseconds) * 1000); }
+    void PassTimeTo(uint32_t due) override
+    {
+        const auto left = static_cast<int32_t>(due - TickCount());
+        if (left > 0)
+            ::usleep(static_cast<useconds_t>(left) * 1000);
+    }
     uint32_t TickCount() override
     {
         timespec now{};
@@ -347,7 +353,8 @@ TEST_F(HallOfFameFile, LoadErrorsNameTheFileAndLoseOnlyTheDamagedEntries)
 }
 
 // The file keeps a damaged line's neighbours until the next record, which
-// saves the table whole: the nine entries that read and the new one.
+// saves the table whole, the nine entries that read and the new one, after
+// putting the damaged file aside whole.
 TEST_F(HallOfFameFile, ADamagedLineCostsNoOtherEntryAtTheNextRecord)
 {
     QStringList lines = fileLines(resetTable());
@@ -361,12 +368,17 @@ TEST_F(HallOfFameFile, ADamagedLineCostsNoOtherEntryAtTheNextRecord)
     EXPECT_EQ(screen.drawing.PageLines.value(0), " 1. .....................0") << "the damaged entry shows empty";
     EXPECT_EQ(screen.drawing.PageLines.value(1), " 2. Al...............77777");
 
+    const QByteArray damaged = readBytes(dir.File("scores.txt"));
+    errors.clear();
     game->InsertScore("Carol", 100);
     std::vector<Entry> expected = {{"Al", 77777}};
     const std::vector<Entry> reset = resetTable();
     expected.insert(expected.end(), reset.begin() + 1, reset.begin() + 9);
     expected.push_back({"Carol", 100});
     EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
+    EXPECT_EQ(readBytes(dir.File("scores.txt.damaged")), damaged) << "the damaged lines are put aside, not lost";
+    ASSERT_EQ(errors.size(), 1u) << "said once";
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt.damaged"))) << errors[0].toStdString();
 }
 
 // Whatever a name holds, the saved table reads back the same: a line
@@ -411,7 +423,7 @@ TEST_F(HallOfFameFile, EveryChangeWritesTenNameEqualsPointsLinesThatReadBack)
     const QByteArray typed = "Big=2147483647\nAlice=900\na=b=800\n=700\nZo\xEB=500\nABCDEFGHIJKL=3\nZero=0\n"
                              "Neg=-5\nLast=-6\nMin=-2147483648\nExtra=1\n";
     dir.Write("scores.txt", typed);
-    EXPECT_FALSE(game->InsertScore("Work", -2147483647 - 1)) << "an equal score is no record";
+    game->InsertScore("Work", -2147483647 - 1); // an equal score is no record
     const QByteArray expected = "Big=2147483647\r\nAlice=900\r\na=b=800\r\n=700\r\nZo\xEB=500\r\nABCDEFGHIJ=3\r\n"
                                 "Zero=0\r\nNeg=-5\r\nLast=-6\r\nMin=-2147483648\r\n";
     EXPECT_EQ(readBytes(dir.File("scores.txt")), expected);
@@ -603,8 +615,8 @@ TEST_F(HallOfFameFile, RecordsMadeInTwoCopiesAtOnceAreAllKept)
                     ++failed;
                 }
             }
-            table.SaveBeforeQuitting();
-            ::_exit(failed + (table.HasPending() ? 10 : 0));
+            waits.RunLaterCalls([&] { return !table.HasPending(); });
+            ::_exit(failed);
         }
         copies.push_back(copy);
     }
@@ -679,8 +691,8 @@ TEST_F(HallOfFameGameOver, WithoutAPlayersFolderTheShippedTableShowsAndARecordSa
 {
     dir.WriteLines("scores.txt", fileLines(resetTable()));
     dir.Write("blocked", "a file where the data folder should be");
-    // Everyone may write into the game's folder: it is not the player's own.
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0777), 0);
+    // Everyone may add files to the game's folder: it is not the player's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 01777), 0);
     const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.File("blocked")));
     Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
@@ -693,7 +705,7 @@ TEST_F(HallOfFameGameOver, WithoutAPlayersFolderTheShippedTableShowsAndARecordSa
     qputenv("XDG_DATA_HOME", oldXdg);
     ::chmod(QFile::encodeName(dir.Path()).constData(), 0700);
 
-    const QString folder = dir.File("blocked/nagix/");
+    const QString folder = dir.File("blocked/");
     ASSERT_EQ(startErrors.size(), 1u) << "said once";
     EXPECT_TRUE(startErrors[0].contains(folder)) << startErrors[0].toStdString();
     EXPECT_EQ(f.hallOfFame[0].Line, " 1. Nagix............50000") << "the shipped table shows";
@@ -743,8 +755,10 @@ TEST_F(HallOfFameGameOver, TheRecordCheckReadsTheFileAsItIsAtTheGameOver)
         EXPECT_EQ(file.contains(QStringLiteral("Alice=%1").arg(c.points)), c.offered) << file.join(' ').toStdString();
         EXPECT_EQ(f.Mode, 0);
         EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        std::array<Score, 11> onDisk{};
+        ReadTable(file, onDisk);
         for (int k = 0; k < 10; ++k)
-            EXPECT_EQ(f.hallOfFame[k].Line, screen.drawing.PageLines.value(k)) << "the page shows the table saved";
+            EXPECT_EQ(screen.drawing.PageLines.value(k), onDisk[k].Line) << "the page shows the table the check read";
     }
 }
 
@@ -761,7 +775,7 @@ TEST_F(HallOfFameGameOver, ARecordThatNoLongerRanksWhenTheNameIsTypedIsSaid)
     RunOutOfTime();
     ASSERT_EQ(screen.askedNames.size(), 1u);
     ASSERT_EQ(errors.size(), 1u) << "one line says so";
-    EXPECT_TRUE(errors[0].contains("5000 points n'entrent plus")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains("5000 points de « Alice » n'entrent plus")) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(dir.File("scores.txt"))) << errors[0].toStdString();
     EXPECT_FALSE(LoadTextLines(dir.File("scores.txt")).join(' ').contains("Alice"));
     EXPECT_EQ(f.hallOfFame[9].Points, 70000);
@@ -793,17 +807,26 @@ TEST_F(HallOfFameGameOver, WithoutAScoresFileARecordAndTheResetMakeIt)
 }
 
 // A scores file that is there but cannot be read is never destroyed: the
-// next record puts it aside as scores.txt.damaged (one copy, replaced the
-// next time), says so once, and the new table takes its place.
+// next record puts it aside under a free name (an older copy put aside,
+// even a folder that is not empty, never blocks it), says so once in
+// French, and the new table takes its place.
 TEST_F(HallOfFameGameOver, AnUnreadableScoresFileIsPutAsideBeforeARecordIsSaved)
 {
     struct Case {
         const char *what;
         std::function<void()> make;
+        const char *aside;
     };
     const Case cases[] = {
-        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(dir.File("scores.txt"))); }},
-        {"too large", [&] { dir.Write("scores.txt", QByteArray(MaxTextFileBytes + 1, 'x')); }},
+        {"a folder that is not empty",
+         [&] {
+             ASSERT_TRUE(QDir().mkdir(dir.File("scores.txt")));
+             dir.Write("scores.txt/kept.txt", "x");
+         },
+         "scores.txt.damaged"},
+        {"too large", [&] { dir.Write("scores.txt", QByteArray(MaxTextFileBytes + 1, 'x')); }, "scores.txt.damaged-2"},
+        {"too large again", [&] { dir.Write("scores.txt", QByteArray(MaxTextFileBytes + 2, 'y')); },
+         "scores.txt.damaged-3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -817,16 +840,18 @@ TEST_F(HallOfFameGameOver, AnUnreadableScoresFileIsPutAsideBeforeARecordIsSaved)
         f.SetLives(0, 1);
         screen.namesToGive = {"Alice"};
         RunOutOfTime();
-        const QString aside = dir.File("scores.txt.damaged");
+        const QString aside = dir.File(QString::fromLatin1(c.aside));
         ASSERT_EQ(errors.size(), 1u) << "told once";
-        EXPECT_TRUE(errors[0].contains(aside)) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(aside + " ;")) << errors[0].toStdString();
+        EXPECT_FALSE(errors[0].contains("erreur")) << "in French: " << errors[0].toStdString();
         EXPECT_TRUE(QFileInfo::exists(aside));
         std::vector<Entry> expected = resetTable();
         expected.insert(expected.begin(), Entry{"Alice", 99999});
         expected.pop_back();
         EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected)));
     }
-    EXPECT_TRUE(QFileInfo(dir.File("scores.txt.damaged")).isFile()) << "the older copy was replaced";
+    EXPECT_TRUE(QFileInfo::exists(dir.File("scores.txt.damaged/kept.txt"))) << "no copy put aside is destroyed";
+    EXPECT_EQ(readBytes(dir.File("scores.txt.damaged-2")), QByteArray(MaxTextFileBytes + 1, 'x'));
 }
 
 // One failed save does not end the game over: player 1's failure is shown,
@@ -861,29 +886,15 @@ TEST_F(HallOfFameGameOver, EachPlayersRecordIsOfferedAndSavedOnItsOwn)
 }
 
 // A copy stopped while it holds the folder (Ctrl+Z, a debugger): start-up
-// does not wait for it; a record waits for it a bounded time with the window
-// answering, is then shown and kept in this copy, said once, and saved at
-// the first timer event after the folder is free. Quitting waits a bounded
-// time too, and says what could not be saved.
+// does not wait for it; a record neither waits nor lets events run inside
+// the game over: it is shown and kept in this copy at once, retried from
+// the event loop, said once when the folder has stayed held for seconds,
+// and saved once the folder is free. Quitting waits a bounded time from
+// the event loop too, and says once what could not be saved.
 TEST_F(HallOfFameGameOver, ARecordMadeWhileAStoppedCopyHoldsTheFolderIsSavedWhenItIsFree)
 {
     dir.WriteLines("scores.txt", fileLines(resetTable()));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t stopped = ::fork();
-    ASSERT_GE(stopped, 0);
-    if (stopped == 0) {
-        PlayerFolder folder(dir.Path());
-        const std::optional<PlayerFolder::Hold> hold = folder.TryHold();
-        (void)!::write(ready[1], hold ? "y" : "n", 1);
-        ::raise(SIGSTOP);
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'y');
-    int status = 0;
-    ASSERT_EQ(::waitpid(stopped, &status, WUNTRACED), stopped);
+    StoppedCopy stopped(dir.Path());
 
     Game &f = Open(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
     EXPECT_EQ(system.TotalSleep(), 0) << "start-up never waits";
@@ -896,31 +907,39 @@ TEST_F(HallOfFameGameOver, ARecordMadeWhileAStoppedCopyHoldsTheFolderIsSavedWhen
     RunOutOfTime();
     const QByteArray before = crLfFile(fileLines(resetTable()));
     EXPECT_EQ(readBytes(dir.File("scores.txt")), before);
-    ASSERT_EQ(errors.size(), 1u) << "said once";
+    EXPECT_EQ(system.TotalSleep(), 0) << "the game over does not wait for the folder";
+    EXPECT_EQ(system.Count("pump"), 1) << "nor lets events run inside the save: the step's own pump only";
+    EXPECT_TRUE(errors.empty()) << "a moment's wait is not worth a box";
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Alice............99999") << "shown while it waits";
+    EXPECT_EQ(screen.drawing.PageLines.value(0), f.hallOfFame[0].Line);
+    EXPECT_EQ(f.Mode, 0);
+    EXPECT_TRUE(f.hallOfFame.HasPending());
+
+    system.RunLaterCalls([&] { return !errors.empty(); });
+    ASSERT_EQ(errors.size(), 1u) << "said once the folder stays held";
     EXPECT_TRUE(errors[0].contains(dir.Path())) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains("occupé")) << errors[0].toStdString();
-    EXPECT_GE(system.Count("pump"), 50) << "the window answers while the record waits";
-    EXPECT_LE(system.TotalSleep(), 2100) << "a bounded wait";
-    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Alice............99999") << "shown while it waits";
-    EXPECT_EQ(f.Mode, 0);
+    EXPECT_GE(system.TotalLater(), 2000) << "only after seconds";
+    EXPECT_LE(system.TotalLater(), 2300);
 
     Forget();
-    f.hallOfFame.SaveBeforeQuitting();
-    EXPECT_LE(system.TotalSleep(), 3100) << "quitting does not hang on a stopped copy";
-    ASSERT_EQ(errors.size(), 2u);
+    bool quit = false;
+    f.hallOfFame.SaveBeforeQuitting([&] { quit = true; });
+    EXPECT_FALSE(quit) << "never from inside the call";
+    system.RunLaterCalls([&] { return quit; });
+    EXPECT_TRUE(quit);
+    EXPECT_LE(system.TotalLater(), 3100) << "quitting does not hang on a stopped copy";
+    EXPECT_EQ(system.TotalSleep(), 0);
+    ASSERT_EQ(errors.size(), 2u) << "one box";
     EXPECT_TRUE(errors[1].contains("n'ont pas pu")) << errors[1].toStdString();
-
-    FireTimer();
     EXPECT_EQ(readBytes(dir.File("scores.txt")), before) << "still busy";
-    ::kill(stopped, SIGCONT);
-    ::waitpid(stopped, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    FireTimer();
-    std::vector<Entry> expected = resetTable();
-    expected.insert(expected.begin(), Entry{"Alice", 99999});
-    expected.pop_back();
-    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(expected))) << "saved once the folder is free";
+
+    // The game did not end after all (a test's window lives on): the change
+    // still waits, and is saved once the folder is free.
+    f.hallOfFame.ResetScores();
+    stopped.Release();
+    system.RunLaterCalls([&] { return !f.hallOfFame.HasPending(); });
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable()))) << "saved once the folder is free";
     EXPECT_EQ(errors.size(), 2u) << "nothing more is said";
     EXPECT_FALSE(f.hallOfFame.HasPending());
 }
@@ -973,8 +992,8 @@ TEST_F(HallOfFameGameOver, ARecordIsKeptInAnXdgDataHomeNamedInLatin1)
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     });
-    // Everyone may write into the game's folder: it is not the player's own.
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0777), 0);
+    // Everyone may add files to the game's folder: it is not the player's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 01777), 0);
     const QByteArray oldXdg = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dataHome);
     Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
@@ -998,4 +1017,272 @@ TEST_F(HallOfFameGameOver, ARecordIsKeptInAnXdgDataHomeNamedInLatin1)
     kept.truncate(std::max<ssize_t>(0, ::read(fd, kept.data(), static_cast<size_t>(kept.size()))));
     ::close(fd);
     EXPECT_TRUE(kept.startsWith("Alice=99999\r\n")) << kept.toStdString();
+}
+
+// ---- What a desktop session does to the table ----
+
+namespace {
+// The table of a game in which both players made records.
+std::vector<Entry> withRecords(std::vector<Entry> table, const std::vector<Entry> &records)
+{
+    for (const Entry &record : records) {
+        auto at = std::find_if(table.begin(), table.end(), [&](const Entry &e) { return e.points < record.points; });
+        table.insert(at, record);
+        table.pop_back();
+    }
+    return table;
+}
+} // namespace
+
+// Both players make records while another copy holds the folder: the game
+// over neither waits nor lets events run, each player is asked in turn and
+// each record waits under its own name; the game then ends (the window is
+// closed) and both are saved once the folder is free.
+TEST_F(HallOfFameGameOver, TwoRecordsMadeWhileTheFolderIsHeldKeepTheirOwnNames)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    StoppedCopy stopped(dir.Path());
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.SetPoints(0, 99999);
+    f.SetPoints(1, 88888);
+    f.SetLives(0, 1);
+    f.SetLives(1, 0);
+    screen.namesToGive = {"Alice", "Bob"};
+    // Player 2 takes seconds to type: the retries go on meanwhile, but no
+    // box comes over the dialog.
+    std::size_t saidDuringTheDialog = 0;
+    screen.onAskName = [&] {
+        if (screen.askedNames.size() != 2)
+            return;
+        const uint32_t opened = system.now;
+        system.RunLaterCalls([&] { return system.now - opened >= 3000; });
+        saidDuringTheDialog = errors.size();
+    };
+    RunOutOfTime();
+    ASSERT_EQ(screen.askedNames.size(), 2u) << "player 2 is asked too";
+    EXPECT_EQ(system.TotalSleep(), 0);
+    EXPECT_EQ(saidDuringTheDialog, 0u);
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Alice............99999");
+    EXPECT_EQ(f.hallOfFame[1].Line, " 2. Bob..............88888");
+    system.RunLaterCalls([&] { return !errors.empty(); }, 20);
+    ASSERT_EQ(errors.size(), 1u) << "said once the game over is done";
+    EXPECT_TRUE(errors[0].contains("occupé")) << errors[0].toStdString();
+    errors.clear();
+
+    f.AbandonGame(); // the window closes
+    bool quit = false;
+    f.hallOfFame.SaveBeforeQuitting([&] { quit = true; });
+    system.RunLaterCalls({}, 10);
+    stopped.Release();
+    system.RunLaterCalls([&] { return quit; });
+    ASSERT_TRUE(quit);
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")),
+              crLfFile(fileLines(withRecords(resetTable(), {{"Alice", 99999}, {"Bob", 88888}}))));
+}
+
+// The game ends during player 1's dialog (a logout, kill): the dialog
+// closes without OK and no other is asked that would not show; every record
+// is kept, none under another player's name.
+TEST_F(HallOfFameGameOver, AGameEndedDuringTheRecordDialogAsksNoOtherAndKeepsEveryRecord)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}), 2);
+    f.SetPoints(0, 99999);
+    f.SetPoints(1, 88888);
+    f.SetLives(0, 1);
+    f.SetLives(1, 0);
+    screen.onAskName = [&] { f.AbandonGame(); };
+    RunOutOfTime();
+    EXPECT_EQ(screen.askedNames.size(), 1u) << "no dialog after the game ended";
+    EXPECT_EQ(sound.Count("applause sync"), 1);
+    EXPECT_EQ(readBytes(dir.File("scores.txt")),
+              crLfFile(fileLines(withRecords(resetTable(), {{"", 99999}, {"", 88888}}))));
+}
+
+// A lock file removed or replaced while copies run (a clean-up of hidden
+// files, a sync tool, a backup restored): a copy started afterwards locks a
+// new file, and this copy takes turns with it on that one.
+TEST_F(HallOfFameGameOver, ALockFileRemovedOrReplacedWhileCopiesRunStillMakesThemTakeTurns)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &lock)> change;
+    };
+    const Case cases[] = {
+        {"removed", [](const QString &lock) { ASSERT_TRUE(QFile::remove(lock)); }},
+        {"replaced by a copy", [](const QString &lock) {
+             ASSERT_TRUE(QFile::copy(lock, lock + ".old"));
+             ASSERT_EQ(::rename(QFile::encodeName(lock + ".old").constData(), QFile::encodeName(lock).constData()), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.WriteLines("scores.txt", fileLines(resetTable()));
+        errors.clear();
+        Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+        c.change(dir.File(".nagix-lock"));
+        StoppedCopy other(dir.Path()); // started afterwards, in the middle of its save
+        f.SetPoints(0, 99999);
+        f.SetLives(0, 1);
+        screen.namesToGive = {"Alice"};
+        RunOutOfTime();
+        EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(resetTable()))) << "not while the other saves";
+        EXPECT_TRUE(f.hallOfFame.HasPending());
+        other.Release();
+        system.RunLaterCalls([&] { return !f.hallOfFame.HasPending(); });
+        EXPECT_EQ(readBytes(dir.File("scores.txt")),
+                  crLfFile(fileLines(withRecords(resetTable(), {{"Alice", 99999}}))));
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    }
+}
+
+// Another program's lease on the file (a network share's oplock, a sync
+// tool): the open fails at once; the record waits and is saved once the
+// lease is given up, never thrown away.
+TEST_F(HallOfFameGameOver, ALeaseOfAnotherProgramMakesTheRecordWaitNotFail)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        std::signal(SIGIO, SIG_IGN); // asked to give the lease up: it does not
+        const int fd = ::open(QFile::encodeName(dir.File("scores.txt")).constData(), O_RDWR);
+        const bool leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+        (void)!::write(ready[1], leased ? "y" : "n", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (byte != 'y') {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        GTEST_SKIP() << "this file system gives no leases";
+    }
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    RunOutOfTime();
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_TRUE(f.hallOfFame.HasPending()) << "the record waits";
+    EXPECT_EQ(f.hallOfFame[0].Line, " 1. Alice............99999");
+    system.RunLaterCalls([&] { return !errors.empty(); });
+    ASSERT_EQ(errors.size(), 1u) << "said once it stays held";
+    EXPECT_TRUE(errors[0].contains("autre programme")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(dir.File("scores.txt"))) << errors[0].toStdString();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    system.RunLaterCalls([&] { return !f.hallOfFame.HasPending(); });
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), crLfFile(fileLines(withRecords(resetTable(), {{"Alice", 99999}}))));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// An unreadable table: the record is decided against the table the save
+// starts from (the default one), which the page shows; a score that does
+// not enter it is not offered, and no other copy is blamed.
+TEST_F(HallOfFameGameOver, AnUnreadableTableDecidesTheRecordAgainstTheTableTheSaveStartsFrom)
+{
+    dir.Write("scores.txt", QByteArray(MaxTextFileBytes + 1, 'x'));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    errors.clear();
+    f.SetPoints(0, 500); // more than an empty table's, less than the default's
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    RunOutOfTime();
+    EXPECT_TRUE(screen.askedNames.empty());
+    EXPECT_EQ(sound.Count("applause sync"), 0);
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(screen.drawing.PageLines.value(9), "10. Nagix.............1000") << "the table it was measured against";
+}
+
+// A full disk while a damaged file is replaced: the save fails with one
+// message, and scores.txt stays where and as it was; nothing is put aside.
+TEST_F(HallOfFameGameOver, AFullDiskLeavesADamagedFileWhereAndAsItWas)
+{
+    QStringList lines = fileLines(resetTable());
+    lines[2] = "garbage without an equals sign";
+    dir.WriteLines("scores.txt", lines);
+    const QByteArray before = readBytes(dir.File("scores.txt"));
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    errors.clear();
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    {
+        const ResourceLimit limit(RLIMIT_FSIZE, 16);
+        if (canWriteAFile(dir.File("probe.bin")))
+            FAIL() << "this system does not enforce the limit; the case proves nothing";
+        RunOutOfTime();
+    }
+    ASSERT_EQ(errors.size(), 1u) << "one message";
+    EXPECT_TRUE(errors[0].contains("plein")) << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains("mis de côté")) << errors[0].toStdString();
+    EXPECT_EQ(readBytes(dir.File("scores.txt")), before);
+    EXPECT_FALSE(QFileInfo::exists(dir.File("scores.txt.damaged")));
+}
+
+// Copies saving in turn are not a stopped copy: while the folder is busy
+// but saved into every few hundred milliseconds, a record waits its turn
+// without a word for as long as the saves ahead of it take; only a holder
+// that keeps the folder for seconds without saving is said.
+TEST_F(HallOfFameGameOver, CopiesSavingInTurnAreNotTakenForAStoppedOne)
+{
+    dir.WriteLines("scores.txt", fileLines(resetTable()));
+    RealWaits waits;
+    SetSystemForTests(&waits);
+    Game &f = StartGame(StartRow({{10, 'S'}, {11, 'P'}, {30, 'P'}}));
+    constexpr int Ahead = 6;
+    constexpr int HeldFor = 450; // milliseconds each copy ahead holds the folder
+    int lined[2];
+    ASSERT_EQ(::pipe(lined), 0);
+    std::vector<pid_t> copies;
+    for (int i = 0; i < Ahead; ++i) {
+        const pid_t copy = ::fork();
+        ASSERT_GE(copy, 0);
+        if (copy == 0) {
+            PlayerFolder folder(dir.Path());
+            bool told = false;
+            for (;;) {
+                std::optional<PlayerFolder::Hold> hold = folder.TryHold();
+                if (!told)
+                    (void)!::write(lined[1], "l", 1); // holding or in line now
+                told = true;
+                if (hold) {
+                    ::usleep(HeldFor * 1000);
+                    QStringList table = LoadTextLines(dir.File("scores.txt"));
+                    table[9] = QStringLiteral("Copy%1=%2").arg(i).arg(1000 + i);
+                    folder.Replace("scores.txt", EncodeTextLines(table));
+                    ::_exit(0);
+                }
+                ::usleep(2000);
+            }
+        }
+        copies.push_back(copy);
+        char byte = 0;
+        ASSERT_EQ(::read(lined[0], &byte, 1), 1) << "copy " << i << " lined up";
+    }
+    f.SetPoints(0, 99999);
+    f.SetLives(0, 1);
+    screen.namesToGive = {"Alice"};
+    const uint32_t start = waits.TickCount();
+    f.StartTick = start - 10000 * 10u; // the clock past its limit
+    FireTimer();
+    waits.RunLaterCalls([&] { return !f.hallOfFame.HasPending(); });
+    const uint32_t waited = waits.TickCount() - start;
+    for (const pid_t copy : copies)
+        ::waitpid(copy, nullptr, 0);
+    ::close(lined[0]);
+    ::close(lined[1]);
+    SetSystemForTests(&system);
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_GE(waited, static_cast<uint32_t>((Ahead - 1) * HeldFor)) << "the copies ahead went first";
+    EXPECT_LE(waited, static_cast<uint32_t>(Ahead * HeldFor + 1500)) << "no longer than the saves ahead of it";
+    const QStringList file = LoadTextLines(dir.File("scores.txt"));
+    EXPECT_EQ(file.value(0), "Alice=99999");
 }

@@ -2,6 +2,7 @@
 
 #include "halloffame/ScoreTable.h"
 #include "halloffame/ScoresStore.h"
+#include "platform/AppDir.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 #include "support/CoreFixture.h"
@@ -13,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <optional>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,10 +159,10 @@ TEST_F(ScoresLocation, AReadOnlyGameFolderOfThePlayersSendsTheTableToTheirDataFo
         store.Open(gameDir, QString(), home);
         if (store.FilePath() != playerDir + "scores.txt")
             return 11;
-        if (store.Read() != QStringList{"Nagix=50000", "Nagix=40000"})
+        if (store.Read().lines != QStringList{"Nagix=50000", "Nagix=40000"})
             return 12;
         const auto saved = store.TryChange([](QStringList table) { return table << "Ann=1"; });
-        if (!saved || readBytes(playerDir + "scores.txt") != ShippedTable + "Ann=1\r\n")
+        if (!saved.saved || readBytes(playerDir + "scores.txt") != ShippedTable + "Ann=1\r\n")
             return 13;
         return readBytes(gameDir + "scores.txt") == ShippedTable ? 0 : 14;
     });
@@ -188,8 +191,8 @@ TEST_F(ScoresLocation, StartUpNeverWaitsForAnotherCopy)
     ASSERT_EQ(byte, 'y');
     ScoresStore store;
     store.Open(gameDir, QString(), home); // returns although the folder is held
-    EXPECT_EQ(store.Read(), (QStringList{"Nagix=50000", "Nagix=40000"}));
-    EXPECT_FALSE(store.TryChange([](const QStringList &table) { return table; })) << "the folder is busy";
+    EXPECT_EQ(store.Read().lines, (QStringList{"Nagix=50000", "Nagix=40000"}));
+    EXPECT_FALSE(store.TryChange([](const QStringList &table) { return table; }).saved) << "the folder is busy";
     store.LeaveLine();
     EXPECT_TRUE(QFileInfo::exists(gameDir + ".nagix-save-Killed12"));
     ::kill(holder, SIGKILL);
@@ -216,7 +219,7 @@ TEST_F(ScoresLocation, NothingIsMadeInAFolderOfAnotherUser)
     EXPECT_TRUE(opening.contains("livré avec le jeu est affiché")) << "says what the game does next";
     EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
         << "nothing made in the other user's home";
-    EXPECT_EQ(store.Read(), (QStringList{"Nagix=50000", "Nagix=40000"}));
+    EXPECT_EQ(store.Read().lines, (QStringList{"Nagix=50000", "Nagix=40000"}));
     const QString change = errorOf([&] { (void)store.TryChange([](const QStringList &t) { return t; }); });
     EXPECT_TRUE(change.contains("ne peut pas être gardé")) << change.toStdString();
 }
@@ -227,13 +230,13 @@ TEST_F(ScoresLocation, AFolderThatCannotBeMadeIsSaidOnceAndTheShippedTableShows)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
     writeBytes(root.path() + "/blocked", "a file where a folder should be");
-    const QString blockedDir = root.path() + "/blocked/nagix/";
+    const QString blockedDir = root.path() + "/blocked/";
     ScoresStore store;
     const QString opening = errorOf([&] { store.Open(gameDir, root.path() + "/blocked", home); });
     EXPECT_TRUE(opening.contains(blockedDir)) << opening.toStdString();
     EXPECT_TRUE(opening.contains("livré avec le jeu est affiché")) << "says what the game does next";
 
-    EXPECT_EQ(store.Read(), (QStringList{"Nagix=50000", "Nagix=40000"}));
+    EXPECT_EQ(store.Read().lines, (QStringList{"Nagix=50000", "Nagix=40000"}));
     const QString change = errorOf([&] { (void)store.TryChange([](const QStringList &t) { return t; }); });
     EXPECT_TRUE(change.contains("ne peut pas être gardé")) << change.toStdString();
     EXPECT_TRUE(change.contains(blockedDir)) << change.toStdString();
@@ -275,7 +278,7 @@ TEST_F(ScoresLocation, TheFirstCopyReadsTheShippedTableWithTheUsualGuards)
             ::close(writer);
             FAIL() << "the change waited on the shipped table";
         }
-        EXPECT_TRUE(change.get().has_value());
+        EXPECT_TRUE(change.get().saved.has_value());
         EXPECT_EQ(LoadTextLines(playerDir + "scores.txt"), DefaultScoreLines());
     }
     QFile::remove(gameDir + "scores.txt");
@@ -284,7 +287,7 @@ TEST_F(ScoresLocation, TheFirstCopyReadsTheShippedTableWithTheUsualGuards)
 // The folder is held through byte-range locks on a lock file opened for
 // reading and writing, the only kind NFS and CIFS carry out: another
 // process's lock on that file, as such a server would see it, makes the
-// folder busy; a lock file that is a link is refused with the folder.
+// folder busy.
 TEST_F(ScoresLocation, TheFolderIsHeldByAByteRangeLockOnItsLockFile)
 {
     ScoresStore store;
@@ -316,17 +319,117 @@ TEST_F(ScoresLocation, TheFolderIsHeldByAByteRangeLockOnItsLockFile)
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ASSERT_EQ(byte, 'y');
-    EXPECT_FALSE(store.TryChange([](const QStringList &table) { return table; })) << "busy while the byte is locked";
+    EXPECT_FALSE(store.TryChange([](const QStringList &table) { return table; }).saved) << "busy while the byte is locked";
     store.LeaveLine();
     ASSERT_EQ(::write(go[1], "g", 1), 1);
     ::waitpid(other, nullptr, 0);
     for (int fd : {ready[0], ready[1], go[0], go[1]})
         ::close(fd);
-    EXPECT_TRUE(store.TryChange([](const QStringList &table) { return table; })) << "free once it is released";
+    EXPECT_TRUE(store.TryChange([](const QStringList &table) { return table; }).saved) << "free once it is released";
 
-    ASSERT_TRUE(QFile::remove(lockFile));
-    ASSERT_EQ(::symlink("/etc/passwd", QFile::encodeName(lockFile).constData()), 0);
-    ScoresStore linked;
-    linked.Open(gameDir, QString(), home);
-    EXPECT_EQ(linked.FilePath(), playerDir + "scores.txt") << "a game folder whose lock file is a link is not used";
+}
+
+// A lock file in the game's own folder that cannot serve: the table is
+// never moved elsewhere without a word. One message names the lock file
+// and says what the game does; the game folder's table shows, and a
+// change says it cannot be kept.
+TEST_F(ScoresLocation, ALockFileThatCannotServeIsSaidAndTheTableStaysWhereItIs)
+{
+    const QString lock = gameDir + ".nagix-lock";
+    const QByteArray lockPath = QFile::encodeName(lock);
+    struct Case {
+        const char *what;
+        std::function<bool()> make; // false: the case means nothing for this user
+        const char *said;
+    };
+    const Case cases[] = {
+        {"a link", [&] { return ::symlink("/etc/passwd", lockPath.constData()) == 0; }, "lien symbolique"},
+        {"a FIFO", [&] { return ::mkfifo(lockPath.constData(), 0600) == 0; }, "tube nommé"},
+        {"a folder", [&] { return ::mkdir(lockPath.constData(), 0700) == 0; }, "dossier"},
+        {"another user's file",
+         [&] {
+             writeBytes(lock, {});
+             return ::geteuid() == 0 && ::chown(lockPath.constData(), AnotherUser, AnotherUser) == 0;
+         },
+         "un autre utilisateur"},
+        // Root opens a file of mode 000 all the same: it serves then.
+        {"mode 000",
+         [&] {
+             writeBytes(lock, {});
+             return ::geteuid() != 0 && ::chmod(lockPath.constData(), 0) == 0;
+         },
+         "permission refusée"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(lockPath.constData());
+        if (!c.make())
+            continue;
+        ScoresStore store;
+        const QString opening = errorOf([&] { store.Open(gameDir, QString(), home); });
+        EXPECT_TRUE(opening.contains(lock)) << opening.toStdString();
+        EXPECT_TRUE(opening.contains(QString::fromUtf8(c.said))) << opening.toStdString();
+        EXPECT_TRUE(opening.contains("ne pourront pas être gardés")) << "says what the game does";
+        EXPECT_EQ(store.FilePath(), gameDir + "scores.txt") << "the table shown is the game folder's";
+        EXPECT_FALSE(QFileInfo::exists(playerDir)) << "no other table is started";
+        const QString change = errorOf([&] { (void)store.TryChange([](const QStringList &t) { return t; }); });
+        EXPECT_TRUE(change.contains(lock)) << change.toStdString();
+    }
+    std::filesystem::remove_all(lockPath.constData());
+}
+
+// Every folder on the way to the table is opened from the one before it
+// without following a link: a link planted in the middle of the way (in a
+// home that another user could write into, or restored from elsewhere)
+// sends nothing elsewhere; one message names it.
+TEST_F(ScoresLocation, ALinkOnTheWayToTheDataFolderIsNotFollowed)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0); // not the player's own
+    const QString target = root.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(home + "/.local").constData()), 0);
+    ScoresStore store;
+    const QString opening = errorOf([&] { store.Open(gameDir, QString(), home); });
+    EXPECT_TRUE(opening.contains(home + "/.local/")) << opening.toStdString();
+    EXPECT_TRUE(opening.contains("pas un vrai dossier")) << opening.toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        << "nothing made through the link";
+}
+
+// A folder on the way that everyone may write into, or that another user
+// owns, is not trusted: what is inside could be swapped at any time.
+TEST_F(ScoresLocation, AFolderOnTheWayThatOthersCouldChangeIsRefused)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0777), 0);
+    ScoresStore store;
+    const QString opening = errorOf([&] { store.Open(gameDir, QString(), home); });
+    EXPECT_TRUE(opening.contains(home + "/")) << opening.toStdString();
+    EXPECT_TRUE(opening.contains("ouvert à l'écriture de tous")) << opening.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home + "/.local")) << "nothing made there";
+}
+
+// HOME unset (a service manager, env -i): the account's own home from the
+// password database, not "/".
+TEST_F(ScoresLocation, WithoutHomeTheAccountsOwnHomeIsUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can try it as an account whose home is known and harmless";
+    ASSERT_EQ(::chmod(QFile::encodeName(gameDir).constData(), 01777), 0);
+    SetAppDirForTests(gameDir);
+    const int status = AsAnotherPlayer(root.path(), [] {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        const passwd *account = ::getpwuid(::geteuid());
+        if (!account || !account->pw_dir)
+            return 10;
+        const QString wanted = QString::fromLocal8Bit(account->pw_dir) + "/.local/share/nagix/";
+        ScoresStore store;
+        const QString opening = errorOf([&] { store.Open(); });
+        if (!QFileInfo::exists(wanted) && !opening.contains(wanted))
+            return 11; // neither there nor named
+        return opening.contains("/.local/share/nagix/") && !opening.contains(wanted) ? 12 : 0;
+    });
+    SetAppDirForTests(QString());
+    EXPECT_EQ(status, 0);
 }

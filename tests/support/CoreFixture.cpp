@@ -8,7 +8,16 @@
 #include <QFile>
 #include <QPainter>
 
+#include "platform/PlayerFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <optional>
 
 void FakeSystem::Sleep(int milliseconds)
 {
@@ -37,6 +46,38 @@ void FakeSystem::DiscardQueuedKeys()
     log.push_back("flush");
     if (desktopKeyboard)
         desktopKeyboard->MarkKeyFlush();
+}
+
+void FakeSystem::CallLater(int milliseconds, std::function<void()> call)
+{
+    log.push_back("later " + std::to_string(milliseconds));
+    later_.emplace_back(TickCount() + static_cast<uint32_t>(milliseconds), std::move(call));
+}
+
+int FakeSystem::RunLaterCalls(const std::function<bool()> &until, int limit)
+{
+    int run = 0;
+    while (!later_.empty() && run < limit && !(until && until())) {
+        const auto next = std::min_element(later_.begin(), later_.end(),
+                                           [](const auto &a, const auto &b) { return a.first < b.first; });
+        if (static_cast<int32_t>(next->first - TickCount()) > 0)
+            PassTimeTo(next->first);
+        const std::function<void()> call = std::move(next->second);
+        later_.erase(next);
+        call();
+        ++run;
+    }
+    return run;
+}
+
+int FakeSystem::TotalLater() const
+{
+    int total = 0;
+    for (const std::string &entry : log) {
+        if (entry.rfind("later ", 0) == 0)
+            total += std::stoi(entry.substr(6));
+    }
+    return total;
 }
 
 int FakeSystem::Count(const std::string &entry) const
@@ -208,3 +249,34 @@ void FixtureDir::WriteLevel(int number, const QStringList &rows) const
     WriteLines(QStringLiteral("L%1.txt").arg(number), lines);
 }
 
+
+StoppedCopy::StoppedCopy(const QString &folder)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        PlayerFolder held(folder);
+        const std::optional<PlayerFolder::Hold> hold = held.TryHold();
+        (void)!::write(ready[1], hold ? "y" : "n", 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char byte = 0;
+    const bool holds = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+    int status = 0;
+    ::waitpid(pid_, &status, WUNTRACED);
+    EXPECT_TRUE(holds) << "the other copy could not take the folder";
+}
+
+void StoppedCopy::Release()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}

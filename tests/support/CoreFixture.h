@@ -35,9 +35,23 @@ public:
     void ProcessMessages() override;
     bool KeyIsDown(int virtualKey) override;
     void DiscardQueuedKeys() override;
+    // Records "later 20" and keeps the call for RunLaterCalls.
+    void CallLater(int milliseconds, std::function<void()> call) override;
+    // Moves the clock to each call asked for later, in turn, and runs it,
+    // until none is left or `until` holds; the number run. At most `limit`.
+    int RunLaterCalls(const std::function<bool()> &until = {}, int limit = 10000);
+    std::size_t LaterCallsWaiting() const { return later_.size(); }
+    // How RunLaterCalls lets time pass until a call is due: the fake clock
+    // jumps there.
+    virtual void PassTimeTo(uint32_t due) { now = due; }
 
     int Count(const std::string &entry) const;
     int TotalSleep() const;
+    // The time the game asked to wait through later calls, in milliseconds.
+    int TotalLater() const;
+
+private:
+    std::vector<std::pair<uint32_t, std::function<void()>>> later_; // due time, call
 };
 
 // Sounds asked for, as "name sync" / "name async", name without folder or
@@ -64,6 +78,21 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// Another copy of the game that took the scores folder and was stopped
+// (Ctrl+Z, a debugger) before it let go: a real process, killed when
+// released or at the end.
+class StoppedCopy {
+public:
+    explicit StoppedCopy(const QString &folder);
+    ~StoppedCopy() { Release(); }
+    StoppedCopy(const StoppedCopy &) = delete;
+    StoppedCopy &operator=(const StoppedCopy &) = delete;
+    void Release();
+
+private:
+    int pid_ = -1;
 };
 
 // "nobody": a user other than root, for folders of another user's.

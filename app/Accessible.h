@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 class QAccessibleEvent;
 class Label;
 
@@ -23,6 +25,16 @@ QString AccessibleLabelName(const Label &label);
 
 // Tells the listening client that the label's caption changed.
 void AnnounceCaption(Label &label);
+
+// Says `text` to a listening screen reader as a notice of `statusBar` (a
+// panel): Orca speaks a notification as it shows, and without its role
+// inside a status bar. Nothing shows on the screen.
+void Announce(QWidget &statusBar, const QString &text);
+
+// Tells the listening client that `widget` and what it holds were shown or
+// hidden: Qt does not, and a screen reader that first looked while they
+// were hidden would never find them.
+void TellShowing(QWidget &widget);
 
 // Qt tells no one of its events on a platform without an accessibility
 // client (the tests' offscreen one): tests listen to the game's here.

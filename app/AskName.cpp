@@ -136,7 +136,6 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     setColors(dialog.get(), BackColor, FontColor);
     dialog->setFont(MakeFont(QStringLiteral("Lucida Console"), 16, true));
     dialog->setWindowTitle(Caption);
-    dialog->setAccessibleDescription(Prompt);
 
     auto *label = new QLabel(Prompt, dialog.get());
     label->move(LabelLeft, LabelTop);

@@ -261,8 +261,8 @@ void MainWindow::buildLayout()
     pointsLabel[1] = valueLabel(601, QStringLiteral("Points du joueur 2"));
 
     introPanel = new Panel(stage, QRect(0, 0, ClientWidth, ClientHeight));
+    introPanel->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
-    introView->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView->OnPaint = [this] { PaintIntro(); };
     // Nothing repaints the intro through its panel.
     introView->MarkOpaque();

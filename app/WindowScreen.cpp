@@ -3,8 +3,10 @@
 
 #include "app/MainWindow.h"
 
+#include "app/Accessible.h"
 #include "app/AskName.h"
 #include "app/Sound.h"
+#include "halloffame/ScoreTable.h"
 #include "platform/AppDir.h"
 #include "render/CellPictures.h"
 
@@ -46,8 +48,10 @@ void MainWindow::ShowPlayerCount(int count)
                                     SnakeSheetSize);
     (two ? twoPlayersAction : onePlayerAction)->setChecked(true);
     for (QWidget *label : {static_cast<QWidget *>(nameLabel[1]), static_cast<QWidget *>(livesCaption[1]),
-                           static_cast<QWidget *>(pointsLabel[1]), static_cast<QWidget *>(livesLabel[1])})
+                           static_cast<QWidget *>(pointsLabel[1]), static_cast<QWidget *>(livesLabel[1])}) {
         label->setVisible(two);
+        TellShowing(*label);
+    }
 }
 
 // The countdown sleeps right after each blink, and a paint Qt schedules
@@ -72,6 +76,7 @@ void MainWindow::ShowIntro()
     drawing.PlayBitmap.Free();
     ShowChangedArea(*this, rect(), false); // the whole window: see there
     showPointer();
+    tellPanelsShowing();
 }
 
 void MainWindow::ShowPlayfield()
@@ -84,6 +89,14 @@ void MainWindow::ShowPlayfield()
     scorePanel->show();
     ShowChangedArea(*this, rect(), false);
     hidePointerInGame();
+    tellPanelsShowing();
+}
+
+void MainWindow::tellPanelsShowing()
+{
+    for (QWidget *panel : {static_cast<QWidget *>(introPanel), static_cast<QWidget *>(scorePanel),
+                           static_cast<QWidget *>(fieldView)})
+        TellShowing(*panel);
 }
 
 void MainWindow::EnableGameMenus(bool enabled)
@@ -163,21 +176,34 @@ void MainWindow::DrawIntroBackground()
 }
 
 // A hidden intro box is not drawn on: it paints its whole picture, page
-// included, when it shows again (and first of all at start-up). A screen
-// reader reads the page the intro shows as a picture.
+// included, when it shows again (and first of all at start-up).
 void MainWindow::FillPage()
 {
     introView->DrawTogether(
         [this] { drawing.FillPage(game.Mode, game.hallOfFame, introView->canvas(), introView->isVisible()); });
-    QStringList page = drawing.PageLines;
-    if (!drawing.PageTitle.isEmpty())
-        page.prepend(drawing.PageTitle);
-    introView->setAccessibleDescription(page.join(QLatin1Char('\n')));
+    namePage();
 }
 
 void MainWindow::DrawPageText()
 {
     introView->DrawTogether([this] { drawing.DrawPageText(introView->canvas(), game.Mode, introView->isVisible()); });
+    namePage();
+}
+
+// A screen reader reads the page on show as the name of its picture, which
+// flat review and "read status bar" say: the hall of fame as spoken lines.
+void MainWindow::namePage()
+{
+    QStringList page;
+    if (!drawing.PageTitle.isEmpty())
+        page << drawing.PageTitle;
+    if (game.Mode == 0) {
+        for (int k = 0; k < RankedScores; ++k)
+            page << SpokenScoreLine(k + 1, game.hallOfFame[k]);
+    } else {
+        page << drawing.PageLines;
+    }
+    introView->setAccessibleName(page.join(QLatin1Char('\n')));
 }
 
 void MainWindow::StartDemoSnake()
@@ -196,6 +222,12 @@ void MainWindow::PlayEffect(const QString &name, unsigned flags)
     if (!soundAction->isChecked())
         return;
     PlaySoundFile(AppDirFile(name + QStringLiteral(".wav")), flags);
+}
+
+// The panel on show says it: a notice of a hidden one would not be read.
+void MainWindow::Announce(const QString &text)
+{
+    ::Announce(scorePanel->isVisible() ? *scorePanel : *introPanel, text);
 }
 
 void MainWindow::AskName(const QString &caption, const QString &prompt, QString &name)

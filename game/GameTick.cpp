@@ -1,9 +1,13 @@
 #include "game/Game.h"
 
+#include "game/Announcements.h"
 #include "game/Keys.h"
 #include "game/Scoring.h"
 #include "platform/FileName.h"
 #include "platform/System.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int32_t ClockLimit = 9999;       // hundredths: a later clock loses a life
@@ -83,6 +87,7 @@ void Game::LifeLostSequence(ProbeResult R)
     screen.RepaintField();
     screen.PlayEffect(QStringLiteral("ohno"), SND_SYNC);
     SetLives(CurrentPlayer, GetLives(CurrentPlayer) - 1);
+    screen.Announce(LifeLostText(CurrentPlayer, GetLives(CurrentPlayer)));
 
     const int32_t base = GetPoints(CurrentPlayer);
     const int32_t eaten = field.FoodTotal - field.FoodLeft;
@@ -99,10 +104,13 @@ void Game::LifeLostSequence(ProbeResult R)
     while (Lives[CurrentPlayer] == 0 && Lives[0] + Lives[1] != 0)
         CurrentPlayer = 1 - CurrentPlayer;
 
-    if (Lives[0] + Lives[1] != 0)
-        StartLevel();
-    else
+    if (Lives[0] + Lives[1] == 0) {
         GameOverSequence();
+        return;
+    }
+    if (PlayerCount == 2)
+        screen.Announce(TurnText(CurrentPlayer));
+    StartLevel();
 }
 
 bool Game::EatSequence()
@@ -117,6 +125,8 @@ bool Game::EatSequence()
     screen.SetTimerEnabled(false);
     const int32_t base = GetPoints(CurrentPlayer);
     const int32_t multiplier = GetLevelsDone(CurrentPlayer) + 1;
+    // The count-up ends on the bonus of the time shown.
+    screen.Announce(LevelDoneText(TimeBonus(GameTime, TimeBonusBase, multiplier)));
     for (int32_t t = TimeCountUpStart; t >= GameTime; --t) {
         CountUpTo(base + TimeBonus(t, TimeBonusBase, multiplier));
         if (!PumpAndGoOn(game))
@@ -133,14 +143,20 @@ void Game::GameOverSequence()
 {
     // One name text for both dialogs: player 2's opens with player 1's name.
     QString name;
+    bool recordOffered = false;
+    std::optional<int32_t> lowestSaved; // the points of the lowest record saved
     const auto offerRecord = [&](int player, const QString &prompt) {
         // The file's table at this moment, which another copy may have
         // changed since start-up; for player 2, after player 1's record.
         if (!hallOfFame.Ranks(GetPoints(player)))
             return;
+        screen.Announce(recordOffered ? RecordText(player) : GameOverText(player));
+        recordOffered = true;
         screen.PlayEffect(QStringLiteral("applause"), SND_SYNC);
         screen.AskName(QStringLiteral("C'est un nouveau record !"), prompt, name);
-        if (!InsertScore(name, GetPoints(player)))
+        if (InsertScore(name, GetPoints(player)))
+            lowestSaved = std::min(lowestSaved.value_or(GetPoints(player)), GetPoints(player));
+        else
             ReportError(PlatformError(QStringLiteral("Ces %1 points n'entrent plus au tableau des scores %2 : une "
                                                      "autre copie de Nagix y a enregistré de meilleurs scores pendant "
                                                      "que le nom était tapé.")
@@ -158,7 +174,11 @@ void Game::GameOverSequence()
             ReportError(error);
         }
     }
+    if (!recordOffered)
+        screen.Announce(NoRecordText());
     // The intro comes back after every game over, also when a record could
     // not be saved.
     SetMode(0);
+    if (lowestSaved)
+        screen.Announce(NewTableText(hallOfFame, *lowestSaved));
 }

@@ -31,6 +31,11 @@ QString ExtraLifeText(int player)
     return QStringLiteral("Une vie de plus pour le ") + playerName(player) + QStringLiteral(" !");
 }
 
+QString TimeRunningOutText()
+{
+    return QStringLiteral("Plus que dix secondes !");
+}
+
 QString LevelDoneText(int32_t bonus)
 {
     return QStringLiteral("Niveau terminé : bonus de %1 points.").arg(bonus);

@@ -15,6 +15,8 @@ QString TurnText(int player);
 QString LifeLostText(int player, int32_t livesLeft);
 // "Une vie de plus pour le joueur 1 !"
 QString ExtraLifeText(int player);
+// Said once an attempt, as ten seconds are left.
+QString TimeRunningOutText();
 // "Niveau terminé : bonus de 3500 points."
 QString LevelDoneText(int32_t bonus);
 // The game over, said with the first record it brings, or alone when none

@@ -11,6 +11,7 @@
 
 namespace {
 constexpr int32_t ClockLimit = 9999;       // hundredths: a later clock loses a life
+constexpr int32_t ClockWarning = ClockLimit - 1000; // ten seconds are left after it
 constexpr int FoodCountUpPause = 300;      // milliseconds per food cell
 constexpr int TimeCountUpPause = 300;      // milliseconds at every multiple of 500
 constexpr int32_t TimeCountUpStart = 11000;
@@ -35,7 +36,11 @@ void Game::GameTick()
     // The clock counts from the end of the countdown; unsigned arithmetic
     // survives a wrap of the millisecond counter.
     Elapsed = static_cast<int32_t>((GetTickCount() - StartTick) / 10u);
+    const int32_t before = GameTime;
     SetTime(TimeBase + Elapsed);
+    // The clock is read on demand; only the last ten seconds are told, once.
+    if (before <= ClockWarning && GameTime > ClockWarning && GameTime <= ClockLimit)
+        screen.Announce(TimeRunningOutText());
     // Escape or a new game in this pump ends the step of the game it left.
     if (!PumpAndGoOn(game))
         return;

@@ -49,6 +49,27 @@ TEST_F(Announcements, TurnsCountdownsAndLivesLostAreSaidAsTheyHappen)
     EXPECT_EQ(Heard(), (Said{"Joueur 1 : une vie perdue, il en reste une.", "Au tour du joueur 1"} + Countdown));
 }
 
+// The clock changes at every step and is read on demand: only the last ten
+// seconds are told, once an attempt, and not when the time is already out.
+TEST_F(Announcements, TheClockIsToldOnlyAsTenSecondsAreLeft)
+{
+    Open(StartRow({{10, 'S'}, {30, 'P'}}));
+    StartNewGame();
+    Heard();
+    for (const int32_t clock : {100, 4000, 8999})
+        TickAtClock(clock);
+    EXPECT_EQ(Heard(), Said{});
+    TickAtClock(9000);
+    EXPECT_EQ(Heard(), Said{"Plus que dix secondes !"});
+    TickAtClock(9500);
+    EXPECT_EQ(Heard(), Said{});
+    RunOutOfTime();
+    Heard();
+    TickAtClock(100);
+    TickAtClock(12000); // a long pause: the time is out at once
+    EXPECT_EQ(Heard(), (Said{"Joueur 1 : une vie perdue, il en reste une."} + Countdown));
+}
+
 // Alone, the player hears no turns: the countdowns and the lives lost.
 TEST_F(Announcements, OnePlayerHearsNoTurns)
 {

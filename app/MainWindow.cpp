@@ -474,6 +474,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (isOwnWindow(watched))
             showPointer();
         break;
+    case QEvent::Show:
+        // What the window holds shows with it: a screen reader that looked
+        // before (at an error box of the start-up) is told.
+        if (watched == this)
+            TellShowing(*stage);
+        break;
     case QEvent::UpdateLater:
         // A widget shown asks to be painted whole a moment later; when it is
         // much of the window, the whole window is painted (see ShowChangedArea).

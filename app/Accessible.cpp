@@ -1,6 +1,7 @@
 #include "app/Accessible.h"
 
 #include "app/Controls.h"
+#include "app/Stage.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -66,6 +67,14 @@ public:
     explicit PanelInterface(Panel *panel) : QAccessibleWidget(panel, QAccessible::StatusBar) {}
 };
 
+// The game's area, which holds the keyboard's focus: named for where the
+// player is. Its name changes as the game goes; Orca takes a canvas's name
+// changes for no news, and reads the new name when asked "where am I".
+class StageInterface : public QAccessibleWidget {
+public:
+    explicit StageInterface(Stage *stage) : QAccessibleWidget(stage, QAccessible::Canvas) {}
+};
+
 // Never shown: it carries the words of one notice to the screen reader,
 // which says a notification as it shows.
 class Notice : public QWidget {
@@ -87,6 +96,8 @@ QAccessibleInterface *gameInterface(const QString &, QObject *object)
         return new LabelInterface(label);
     if (auto *panel = dynamic_cast<Panel *>(object))
         return new PanelInterface(panel);
+    if (auto *stage = dynamic_cast<Stage *>(object))
+        return new StageInterface(stage);
     if (auto *notice = dynamic_cast<Notice *>(object))
         return new NoticeInterface(notice);
     return nullptr;

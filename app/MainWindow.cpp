@@ -229,6 +229,11 @@ void MainWindow::buildLayout()
     setWindowTitle(QStringLiteral("Nagix"));
     stage = new Stage(this, QSize(ClientWidth, ClientHeight));
     setCentralWidget(stage);
+    // The game holds the keyboard's focus, as a screen reader tells: back
+    // from a menu or a dialog, "where am I" says the game's place and not
+    // the menu item last used. Keys reach the window first all the same.
+    stage->setFocusPolicy(Qt::StrongFocus);
+    stage->setFocus();
     setWindowColor(ToonsWindowColor);
 
     fieldView = new PaintBox(stage, QRect(QPoint(16, 72), FieldPictureSize));

@@ -70,6 +70,7 @@ void MainWindow::SetPlayerNameVisible(int player, bool visible)
 // the other is made.
 void MainWindow::ShowIntro()
 {
+    stage->setAccessibleName(introPanel->accessibleName());
     introPanel->show();
     fieldView->hide();
     scorePanel->hide();
@@ -248,6 +249,7 @@ void MainWindow::Quit()
 void MainWindow::showTurn(int player)
 {
     scorePanel->setAccessibleName(QStringLiteral("Au tour du joueur %1").arg(player + 1));
+    stage->setAccessibleName(QStringLiteral("Partie, au tour du joueur %1").arg(player + 1));
 }
 
 // ---- Switching the drawing style ----

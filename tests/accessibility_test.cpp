@@ -188,6 +188,26 @@ TEST_F(Accessibility, WhatTheGameSaysIsANoticeOfThePanelOnShow)
     EXPECT_EQ(objects.size(), notices.size());
 }
 
+// The game's area holds the focus, so that "where am I" says where the
+// player is rather than the menu item last used: the intro, or the game and
+// whose turn it is.
+TEST_F(Accessibility, TheGameHoldsTheFocusNamedForWhereThePlayerIs)
+{
+    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}), 2);
+    QAccessibleInterface *game = QAccessible::queryAccessibleInterface(f.stage);
+    EXPECT_EQ(f.focusWidget(), f.stage);
+    EXPECT_EQ(game->role(), QAccessible::Canvas) << "Orca takes its name changes for no news";
+    EXPECT_EQ(game->text(QAccessible::Name), QStringLiteral("Écran d'accueil"));
+    StartNewGame();
+    EXPECT_EQ(game->text(QAccessible::Name), QStringLiteral("Partie, au tour du joueur 1"));
+    Step();
+    RunOutOfTime();
+    EXPECT_EQ(game->text(QAccessible::Name), QStringLiteral("Partie, au tour du joueur 2"));
+    f.keyDown(VK_ESCAPE);
+    EXPECT_EQ(game->text(QAccessible::Name), QStringLiteral("Écran d'accueil"));
+    EXPECT_EQ(f.focusWidget(), f.stage);
+}
+
 // A screen reader that first looked while the score panel or player 2's
 // labels were hidden finds them once they show: the window tells it, as Qt
 // does not.

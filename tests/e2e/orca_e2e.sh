@@ -3,7 +3,7 @@
 # what it says: Orca with speech-dispatcher and espeak-ng, on an X display,
 # a session bus and an accessibility bus of the test's own, as a desktop
 # starts them for a blind player. What Orca says is read from its debug
-# log, its "SPEECH OUTPUT" lines. The game: a damaged scores file at
+# log, its "SPEECH OUTPUT" lines. The game: a damaged picture at
 # start-up, the intro read, two players chosen from the menus, each life
 # lost, whose turn, the score panel read on demand, a game over with one
 # record, the record dialog and the new table.
@@ -46,11 +46,12 @@ log="$work/orca.log"
 cursor=0 # the log's lines up to here have been checked
 
 # Orca's utterances, one a line, each after the number of the log's line it
-# starts on: the lines of an utterance that holds line breaks are joined.
+# starts on: the lines of an utterance that holds line breaks are joined,
+# each run of blanks made one.
 utterances() {
   awk 'index($0, "SPEECH OUTPUT: ") { start = NR; text = substr($0, index($0, "SPEECH OUTPUT: ") + 15) }
        start && !index($0, "SPEECH OUTPUT: ") { text = text " " $0 }
-       start && index(text, "\x27established\x27") { print start "\t" text; start = 0 }' "$log" 2>/dev/null
+       start && index(text, "\x27established\x27") { gsub(/[ \t\r]+/, " ", text); print start "\t" text; start = 0 }' "$log" 2>/dev/null
 }
 said_lines() { utterances | cut -f 2-; }
 fail() {
@@ -153,10 +154,12 @@ for _ in $(seq 1 200); do
 done
 grep -aq 'ORCA: Starting registry' "$log" || fail "Orca did not start"
 
-# The game runs from a copy of its folder: every level has a food just
-# ahead of the snake and one far away, and the scores file has a damaged
-# line, whose slot is empty: a player with any points makes a record.
+# The game runs from a copy of its folder with a damaged tile sheet (that
+# of the 8-bit style, which the game does without): every level has a food
+# just ahead of the snake and one far away, and a hall of fame that three
+# foods beat (6 points each), but not one.
 cp -r "$(dirname "$nagix")" "$work/game"
+printf 'BM ceci n est pas une image' >"$work/game/8bits.bmp"
 floor=$(printf '%37s' '')
 for n in 1 2 3 4 5; do
   for row in $(seq 0 24); do
@@ -168,10 +171,7 @@ for n in 1 2 3 4 5; do
     printf '%s\r\n' "$line"
   done >"$work/game/L$n.txt"
 done
-{
-  for points in 9 8 7 6 5 4 3 2 1; do printf 'Nagix=%s\r\n' "$points"; done
-  printf 'ceci n est pas un score\r\n'
-} >"$work/game/scores.txt"
+for points in 17 16 15 14 13 12 11 10 9 8; do printf 'Nagix=%s\r\n' "$points"; done >"$work/game/scores.txt"
 
 cd "$work"
 QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/game/nagix" >"$work/game.log" 2>&1 &
@@ -180,19 +180,21 @@ game_pid=$!
 # The damaged file's error box: what it is, then its message once, naming
 # the game's own file by its name.
 said "Erreur de Nagix" 30
-said "Le fichier scores.txt est abîmé"
+said "L'image 8bits.bmp n'est pas valide"
 command_key Return
 said "Nagix"
-[ "$(times_said "est abîmé")" -eq 1 ] || fail "the error's message was not said once"
+[ "$(times_said "n'est pas valide")" -eq 1 ] || fail "the error's message was not said once"
 [ "$(times_said "$work/game/")" -eq 0 ] || fail "the game's folder was spelt out"
 
-# The intro, on demand: "read status bar" (Insert+KP_Enter twice) says the
-# page on show, the hall of fame with the damaged line's empty slot.
+# The intro, on demand: "where am I" (KP_Enter) says where the player is;
+# "read status bar" (Insert+KP_Enter twice) says the page on show, the hall
+# of fame said as lines, not spelt out.
+command_key KP_Enter
+said "Écran d'accueil"
 command_key Insert+KP_Enter
 command_key Insert+KP_Enter
 said "Écran d'accueil"
-said "Hall of fames"
-said "1. Nagix : 9 points"
+said "Hall of fames 1. Nagix : 17 points 2. Nagix : 16 points"
 
 # Sound off, then two players, from the menus.
 menu o
@@ -230,12 +232,24 @@ said "Vies du joueur 1 : 3"
 said "Chrono : "
 said "Vies du joueur 2 : 3"
 said "Points du joueur 2 : 0"
+command_key KP_Enter
+said "Partie, au tour du joueur 1"
 clock_read=$(times_said "Chrono")
 
 # Player 1 eats the food ahead, then turns back into the snake's neck;
-# player 2's turn back is pressed while player 1's bonus counts up, so that
-# player 2 bites at its first step, before eating. Each life lost is said
-# with the lives left, and the turn passes.
+# player 2, at its first turn, is told where it is before it turns back.
+# Each life lost is said with the lives left, and the turn passes.
+sleep 0.5 # player 1's snake has eaten
+command_key Left
+said "Joueur 1 : une vie perdue, il en reste 2"
+said "Au tour du joueur 2"
+said "Partez !!!"
+command_key KP_Enter
+said "Partie, au tour du joueur 2"
+command_key Left
+said "Joueur 2 : une vie perdue, il en reste 2"
+# Then player 2's turn back is pressed while player 1's bonus counts up,
+# so that player 2 bites at its first step, before eating.
 lose_lives() {
   local left=$1
   sleep 0.5 # player 1's snake has eaten
@@ -246,7 +260,6 @@ lose_lives() {
   said "Partez !!!"
   said "Joueur 2 : une vie perdue, $left"
 }
-lose_lives "il en reste 2"
 said "Au tour du joueur 1"
 said "Partez !!!"
 lose_lives "il en reste une"

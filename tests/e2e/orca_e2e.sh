@@ -58,6 +58,7 @@ fail() {
   echo "FAIL: $*"
   echo "--- what Orca said last:"
   said_lines | tail -n 30
+  [ -s "$work/game.log" ] && { echo "--- the game's output:"; tail -n 20 "$work/game.log"; }
   exit 1
 }
 
@@ -100,7 +101,10 @@ export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 start_openbox || fail "openbox did not start"
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+# The bus keeps the accessibility status in the desktop's settings, which
+# the session bus's settings service may be unable to write here (its home
+# is the account's, which an account without one lacks): in memory.
+GSETTINGS_BACKEND=memory "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
 launcher_pid=$!
 speechd_pid_file="$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
 # Orca, then `script` once it has reaped it: no Orca of ours is left behind
@@ -108,8 +112,8 @@ speechd_pid_file="$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
 stop_orca() {
   [ -n "${orca_pid:-}" ] || return 0
   local orca
-  orca=$(pgrep -P "$orca_pid" -x orca || true)
-  [ -n "$orca" ] && kill "$orca" 2>/dev/null
+  orca=$(pgrep -P "$orca_pid" || true)
+  [ -n "$orca" ] && kill $orca 2>/dev/null
   wait "$orca_pid" 2>/dev/null || true
   orca_pid=
 }

@@ -199,6 +199,13 @@ command_key Insert+KP_Enter
 command_key Insert+KP_Enter
 said "Écran d'accueil"
 said "Hall of fames 1. Nagix : 17 points 2. Nagix : 16 points"
+# "Read title" (Insert+KP_Enter once), then flat review's current line
+# (KP_Up): the page again.
+xdotool key Insert+KP_Enter
+sleep 1
+said "'Nagix'"
+command_key KP_Up
+said "Hall of fames 1. Nagix : 17 points"
 
 # Sound off, then two players, from the menus.
 menu o
@@ -238,6 +245,12 @@ said "Vies du joueur 2 : 3"
 said "Points du joueur 2 : 0"
 command_key KP_Enter
 said "Partie, au tour du joueur 1"
+# Flat review: the playfield's line (KP_Up), then the line above it
+# (KP_Home), the score panel's values.
+command_key KP_Up
+said "Terrain de jeu"
+command_key KP_Home
+said "Points du joueur 1 : "
 clock_read=$(times_said "Chrono")
 
 # Player 1 eats the food ahead, then turns back into the snake's neck;

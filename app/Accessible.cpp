@@ -117,7 +117,7 @@ void announce(QAccessibleEvent &event)
 }
 } // namespace
 
-void UseAccessibleLabels()
+void UseAccessibleWidgets()
 {
     static const bool installed = (QAccessible::installFactory(gameInterface), true);
     (void)installed;

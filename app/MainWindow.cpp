@@ -225,7 +225,7 @@ Label *MainWindow::valueLabel(int rightEdge, const QString &accessibleName)
 
 void MainWindow::buildLayout()
 {
-    UseAccessibleLabels();
+    UseAccessibleWidgets();
     setWindowTitle(QStringLiteral("Nagix"));
     stage = new Stage(this, QSize(ClientWidth, ClientHeight));
     setCentralWidget(stage);

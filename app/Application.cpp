@@ -2,12 +2,15 @@
 
 #include "app/CommandLine.h"
 
+#include "platform/AppDir.h"
 #include "platform/Errors.h"
+#include "platform/FileName.h"
 #include "platform/Keyboard.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -265,6 +268,13 @@ void SetErrorBoxForTests(std::function<void(const QString &)> recorder)
     errorRecorder() = std::move(recorder);
 }
 
+// The game's own folder adds nothing to the name of a file of the game: a
+// screen reader would spell it out at length. Any other folder says where.
+QString SpokenMessage(const QString &message)
+{
+    return QString(message).remove(ShownFileName(AppDir()));
+}
+
 void ShowErrorBox(const QString &message)
 {
     if (errorRecorder()) {
@@ -272,14 +282,16 @@ void ShowErrorBox(const QString &message)
         return;
     }
     QMessageBox box(QMessageBox::Critical, title(), message, QMessageBox::Ok, QApplication::activeWindow());
-    // A screen reader says what the box is before what it says.
+    // A screen reader says what the box is, then its message once, as its
+    // text's name.
     box.setAccessibleName(QStringLiteral("Erreur de %1").arg(title()));
-    box.setAccessibleDescription(message);
     if (DialogScale() > 1) {
         QFont font = box.font();
         font.setPixelSize(static_cast<int>(std::lround(QFontInfo(font).pixelSize() * DialogScale())));
         box.setFont(font);
     }
+    if (auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        text->setAccessibleName(SpokenMessage(message));
     box.exec();
 }
 

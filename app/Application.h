@@ -61,6 +61,9 @@ void SetDialogScale(double scale);
 // Shows an error in a box titled with the application title; tests replace
 // the box with a recorder.
 void ShowErrorBox(const QString &message);
+// The message as a screen reader reads it: a file of the game's own folder
+// by its name alone.
+QString SpokenMessage(const QString &message);
 void SetErrorBoxForTests(std::function<void(const QString &)> recorder);
 
 // Shows an error that an event's handler raised, in the error box.

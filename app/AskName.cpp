@@ -141,7 +141,6 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     setColors(dialog.get(), BackColor, FontColor);
     dialog->setFont(MakeFont(QStringLiteral("Lucida Console"), px(16), true));
     dialog->setWindowTitle(Caption);
-    dialog->setAccessibleDescription(Prompt);
 
     auto *label = new QLabel(Prompt, dialog.get());
     label->move(px(LabelLeft), px(LabelTop));

@@ -266,10 +266,15 @@ Label *MainWindow::valueLabel(int rightEdge, const QString &accessibleName)
 
 void MainWindow::buildLayout()
 {
-    UseAccessibleLabels();
+    UseAccessibleWidgets();
     setWindowTitle(QStringLiteral("Nagix"));
     stage = new Stage(this, QSize(ClientWidth, ClientHeight));
     setCentralWidget(stage);
+    // The game holds the keyboard's focus, as a screen reader tells: back
+    // from a menu or a dialog, "where am I" says the game's place and not
+    // the menu item last used. Keys reach the window first all the same.
+    stage->setFocusPolicy(Qt::StrongFocus);
+    stage->setFocus();
     setWindowColor(ToonsWindowColor);
 
     fieldView = new PaintBox(stage, QRect(QPoint(16, 72), FieldPictureSize));
@@ -302,8 +307,8 @@ void MainWindow::buildLayout()
     pointsLabel[1] = valueLabel(601, QStringLiteral("Points du joueur 2"));
 
     introPanel = new Panel(stage, QRect(0, 0, ClientWidth, ClientHeight));
+    introPanel->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView = new PaintBox(introPanel, QRect(25, 25, 576, 464));
-    introView->setAccessibleName(QStringLiteral("Écran d'accueil"));
     introView->OnPaint = [this] { PaintIntro(); };
     // Nothing repaints the intro through its panel.
     introView->MarkOpaque();
@@ -563,6 +568,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
         if (isOwnWindow(watched))
             showPointer();
+        break;
+    case QEvent::Show:
+        // What the window holds shows with it: a screen reader that looked
+        // before (at an error box of the start-up) is told.
+        if (watched == this)
+            TellShowing(*stage);
         break;
     case QEvent::UpdateLater:
         // A widget shown asks to be painted whole a moment later; when it is

@@ -77,6 +77,7 @@ public:
     void StartDemoSnake() override;
     void DemoTick() override;
     void PlayEffect(const QString &name, unsigned flags) override;
+    void Announce(const QString &text) override;
     void AskName(const QString &caption, const QString &prompt, QString &name) override;
     void Quit() override;
 
@@ -131,6 +132,8 @@ private:
     void addRadioItems(QMenu *menu, std::initializer_list<QAction *> items, QAction *checked);
     Label *valueLabel(int rightEdge, const QString &accessibleName);
     void showTurn(int player);
+    void tellPanelsShowing();
+    void namePage();
     void applyStyle(uint8_t style, Color window, Color values, QAction *item);
     class InsideTick;
     void leaveForGood();

@@ -3,8 +3,10 @@
 
 #include "app/MainWindow.h"
 
+#include "app/Accessible.h"
 #include "app/AskName.h"
 #include "app/Sound.h"
+#include "halloffame/ScoreTable.h"
 #include "platform/AppDir.h"
 #include "render/CellPictures.h"
 
@@ -46,8 +48,10 @@ void MainWindow::ShowPlayerCount(int count)
                                     SnakeSheetSize);
     (two ? twoPlayersAction : onePlayerAction)->setChecked(true);
     for (QWidget *label : {static_cast<QWidget *>(nameLabel[1]), static_cast<QWidget *>(livesCaption[1]),
-                           static_cast<QWidget *>(pointsLabel[1]), static_cast<QWidget *>(livesLabel[1])})
+                           static_cast<QWidget *>(pointsLabel[1]), static_cast<QWidget *>(livesLabel[1])}) {
         label->setVisible(two);
+        TellShowing(*label);
+    }
 }
 
 // The countdown sleeps right after each blink, and a paint Qt schedules
@@ -68,6 +72,7 @@ void MainWindow::ShowIntro()
 {
     // The intro coming round to its first page again repaints only itself.
     const bool fromPlay = !introPanel->isVisible();
+    stage->setAccessibleName(introPanel->accessibleName());
     introPanel->show();
     fieldView->hide();
     scorePanel->hide();
@@ -75,6 +80,7 @@ void MainWindow::ShowIntro()
     if (fromPlay)
         ShowChangedArea(*this, rect(), false); // the whole window: see there
     showPointer();
+    tellPanelsShowing();
 }
 
 void MainWindow::ShowPlayfield()
@@ -87,6 +93,14 @@ void MainWindow::ShowPlayfield()
     scorePanel->show();
     ShowChangedArea(*this, rect(), false);
     hidePointerInGame();
+    tellPanelsShowing();
+}
+
+void MainWindow::tellPanelsShowing()
+{
+    for (QWidget *panel : {static_cast<QWidget *>(introPanel), static_cast<QWidget *>(scorePanel),
+                           static_cast<QWidget *>(fieldView)})
+        TellShowing(*panel);
 }
 
 void MainWindow::EnableGameMenus(bool enabled)
@@ -166,21 +180,34 @@ void MainWindow::DrawIntroBackground()
 }
 
 // A hidden intro box is not drawn on: it paints its whole picture, page
-// included, when it shows again (and first of all at start-up). A screen
-// reader reads the page the intro shows as a picture.
+// included, when it shows again (and first of all at start-up).
 void MainWindow::FillPage()
 {
     introView->DrawTogether(
         [this] { drawing.FillPage(game.Mode, game.hallOfFame, introView->canvas(), introView->isVisible()); });
-    QStringList page = drawing.PageLines;
-    if (!drawing.PageTitle.isEmpty())
-        page.prepend(drawing.PageTitle);
-    introView->setAccessibleDescription(page.join(QLatin1Char('\n')));
+    namePage();
 }
 
 void MainWindow::DrawPageText()
 {
     introView->DrawTogether([this] { drawing.DrawPageText(introView->canvas(), game.Mode, introView->isVisible()); });
+    namePage();
+}
+
+// A screen reader reads the page on show as the name of its picture, which
+// flat review and "read status bar" say: the hall of fame as spoken lines.
+void MainWindow::namePage()
+{
+    QStringList page;
+    if (!drawing.PageTitle.isEmpty())
+        page << drawing.PageTitle;
+    if (game.Mode == 0) {
+        for (int k = 0; k < RankedScores; ++k)
+            page << SpokenScoreLine(k + 1, game.hallOfFame[k]);
+    } else {
+        page << drawing.PageLines;
+    }
+    introView->setAccessibleName(page.join(QLatin1Char('\n')));
 }
 
 void MainWindow::StartDemoSnake()
@@ -201,6 +228,12 @@ void MainWindow::PlayEffect(const QString &name, unsigned flags)
     PlaySoundFile(AppDirFile(name + QStringLiteral(".wav")), flags);
 }
 
+// The panel on show says it: a notice of a hidden one would not be read.
+void MainWindow::Announce(const QString &text)
+{
+    ::Announce(scorePanel->isVisible() ? *scorePanel : *introPanel, text);
+}
+
 void MainWindow::AskName(const QString &caption, const QString &prompt, QString &name)
 {
     const bool toons = drawing.Style == StyleToons;
@@ -219,6 +252,7 @@ void MainWindow::Quit()
 void MainWindow::showTurn(int player)
 {
     scorePanel->setAccessibleName(QStringLiteral("Au tour du joueur %1").arg(player + 1));
+    stage->setAccessibleName(QStringLiteral("Partie, au tour du joueur %1").arg(player + 1));
 }
 
 // ---- Switching the drawing style ----

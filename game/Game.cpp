@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "game/Announcements.h"
 #include "game/Scoring.h"
 
 namespace {
@@ -49,8 +50,10 @@ void Game::CountUpTo(int32_t Value)
 {
     const int32_t before = GetPoints(CurrentPlayer);
     SetPoints(CurrentPlayer, Value);
-    if (EarnsExtraLife(before, GetPoints(CurrentPlayer)))
+    if (EarnsExtraLife(before, GetPoints(CurrentPlayer))) {
         SetLives(CurrentPlayer, GetLives(CurrentPlayer) + 1);
+        screen.Announce(ExtraLifeText(CurrentPlayer));
+    }
 }
 
 void Game::LoadLevel()

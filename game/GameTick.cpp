@@ -1,11 +1,16 @@
 #include "game/Game.h"
 
+#include "game/Announcements.h"
 #include "game/Keys.h"
 #include "game/Scoring.h"
 #include "platform/System.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 constexpr int32_t ClockLimit = 9999;       // hundredths: a later clock loses a life
+constexpr int32_t ClockWarning = ClockLimit - 1000; // ten seconds are left after it
 constexpr int FoodCountUpPause = 300;      // milliseconds per food cell
 constexpr int TimeCountUpPause = 300;      // milliseconds at every multiple of 500
 constexpr int32_t TimeCountUpStart = 11000;
@@ -30,7 +35,11 @@ void Game::GameTick()
     // The clock counts from the end of the countdown; unsigned arithmetic
     // survives a wrap of the millisecond counter.
     Elapsed = static_cast<int32_t>((GetTickCount() - StartTick) / 10u);
+    const int32_t before = GameTime;
     SetTime(TimeBase + Elapsed);
+    // The clock is read on demand; only the last ten seconds are told, once.
+    if (before <= ClockWarning && GameTime > ClockWarning && GameTime <= ClockLimit)
+        screen.Announce(TimeRunningOutText());
     // Escape or a new game in this pump ends the step of the game it left.
     if (!PumpAndGoOn(game))
         return;
@@ -82,6 +91,7 @@ void Game::LifeLostSequence(ProbeResult R)
     screen.RepaintField();
     screen.PlayEffect(QStringLiteral("ohno"), SND_SYNC);
     SetLives(CurrentPlayer, GetLives(CurrentPlayer) - 1);
+    screen.Announce(LifeLostText(CurrentPlayer, GetLives(CurrentPlayer)));
 
     const int32_t base = GetPoints(CurrentPlayer);
     const int32_t eaten = field.FoodTotal - field.FoodLeft;
@@ -98,10 +108,13 @@ void Game::LifeLostSequence(ProbeResult R)
     while (Lives[CurrentPlayer] == 0 && Lives[0] + Lives[1] != 0)
         CurrentPlayer = 1 - CurrentPlayer;
 
-    if (Lives[0] + Lives[1] != 0)
-        StartLevel();
-    else
+    if (Lives[0] + Lives[1] == 0) {
         GameOverSequence();
+        return;
+    }
+    if (PlayerCount == 2)
+        screen.Announce(TurnText(CurrentPlayer));
+    StartLevel();
 }
 
 bool Game::EatSequence()
@@ -116,6 +129,8 @@ bool Game::EatSequence()
     screen.SetTimerEnabled(false);
     const int32_t base = GetPoints(CurrentPlayer);
     const int32_t multiplier = GetLevelsDone(CurrentPlayer) + 1;
+    // The count-up ends on the bonus of the time shown.
+    screen.Announce(LevelDoneText(TimeBonus(GameTime, TimeBonusBase, multiplier)));
     for (int32_t t = TimeCountUpStart; t >= GameTime; --t) {
         CountUpTo(base + TimeBonus(t, TimeBonusBase, multiplier));
         if (!PumpAndGoOn(game))
@@ -133,12 +148,16 @@ void Game::GameOverSequence()
     const uint32_t game = GameNumber;
     // One name text for both dialogs: player 2's opens with player 1's name.
     QString name;
+    bool recordOffered = false;
+    std::optional<int32_t> lowestKept; // the points of the lowest record kept
     const auto offerRecord = [&](int player, const QString &prompt) {
         // The table a save would start from at this moment, which another
         // copy may have changed since start-up; for player 2, after player
         // 1's record.
         if (!hallOfFame.Ranks(GetPoints(player)))
             return;
+        screen.Announce(recordOffered ? RecordText(player) : GameOverText(player));
+        recordOffered = true;
         // Once the game is ending (the window closed, a logout) no dialog is
         // asked that would not show, and a record whose name was not given
         // is kept without one: the name typed for the other player is not
@@ -151,6 +170,7 @@ void Game::GameOverSequence()
         if (GameNumber == game)
             given = name;
         InsertScore(given, GetPoints(player));
+        lowestKept = std::min(lowestKept.value_or(GetPoints(player)), GetPoints(player));
     };
     // Each player's record is offered and saved on its own: a save that
     // fails is shown, and the next player is still asked.
@@ -162,7 +182,11 @@ void Game::GameOverSequence()
             ReportError(error);
         }
     }
+    if (!recordOffered)
+        screen.Announce(NoRecordText());
     // The intro comes back after every game over, also when a record could
     // not be saved.
     SetMode(0);
+    if (lowestKept && GameNumber == game)
+        screen.Announce(NewTableText(hallOfFame, *lowestKept));
 }

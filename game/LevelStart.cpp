@@ -53,6 +53,7 @@ void Game::StartLevel()
     for (const char *text : CountdownTexts) {
         screen.ShowCountdownText(QString::fromUtf8(text));
         screen.RepaintField();
+        screen.Announce(QString::fromUtf8(text));
         // An abandoned game never gets its timer back.
         if (!PumpAndGoOn(game) || !BlinkName(playerName))
             return;

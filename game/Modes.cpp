@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "game/Announcements.h"
 #include "platform/System.h"
 
 namespace {
@@ -39,6 +40,8 @@ void Game::SetMode(uint8_t M)
         SetPoints(1, 0);
         SetLives(0, StartLives[0]);
         SetLives(1, PlayerCount == 2 ? StartLives[1] : 0);
+        if (PlayerCount == 2)
+            screen.Announce(TurnText(CurrentPlayer));
         StartLevel();
     }
 }

@@ -53,6 +53,11 @@ public:
     virtual void StartDemoSnake() = 0;
     virtual void DemoTick() = 0;
 
+    // Says in words, to a screen reader, what the game only draws or plays:
+    // the countdown, a life lost, a level completed, whose turn it is, the
+    // game over, the new table after a record. Nothing shows.
+    virtual void Announce(const QString &text) = 0;
+
     // A sound effect by name ("eat" plays "eat.wav"); silent while the
     // sound is switched off.
     virtual void PlayEffect(const QString &name, unsigned flags) = 0;

@@ -18,6 +18,13 @@ QString ScoreLine(int rank, const QString &name, int32_t points)
     return line;
 }
 
+QString SpokenScoreLine(int rank, const Score &score)
+{
+    const QString points = QStringLiteral("%1 points").arg(score.Points);
+    const QString name = score.Name.left(MaxNameLength);
+    return QStringLiteral("%1. ").arg(rank) + (name.isEmpty() ? points : name + QStringLiteral(" : ") + points);
+}
+
 void SortScores(std::array<Score, 11> &table)
 {
     for (int i = 0; i <= 9; ++i) {

@@ -14,6 +14,9 @@ inline constexpr char ScoreLineTemplate[] = "  . ......................";
 inline constexpr int ScoreLineLength = 26;
 
 QString ScoreLine(int rank, const QString &name, int32_t points);
+// The line as a screen reader says it, "1. Nagix : 50000 points": the full
+// stops between would be read out one by one.
+QString SpokenScoreLine(int rank, const Score &score);
 
 // Orders the 11 slots by descending points. No record is exchanged with one
 // of equal points, so a new record lands below the equal scores already in

@@ -42,6 +42,9 @@ if [ "$what" = test ]; then
   # The game read as a screen reader reads it: the accessibility bus on a
   # private session bus, and a reader of the bus.
   packages+=(at-spi2-core dbus-daemon libglib2.0-bin python3-dbus python3-gi)
+  # The game heard with the real screen reader: Orca, speaking through
+  # speech-dispatcher and espeak-ng; `script` gives Orca's log a terminal.
+  packages+=(orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng bsdutils)
 fi
 
 . scripts/lib/common.sh

@@ -6,6 +6,7 @@
 
 #include "app/Accessible.h"
 #include "app/Application.h"
+#include "platform/AppDir.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,6 +88,11 @@ protected:
                              event->type() == QAccessible::ValueChanged
                                  ? static_cast<QAccessibleValueChangeEvent *>(event)->value().toInt()
                                  : 0});
+            // A notice is said as it shows, with the name it has then.
+            QAccessibleInterface *told = event->accessibleInterface();
+            if (event->type() == QAccessible::ObjectShow && told->role() == QAccessible::Notification)
+                notices.push_back({told->text(QAccessible::Name), told->object(), told->parent()->object(),
+                                   static_cast<QWidget *>(told->object())->isVisible()});
         });
     }
     void TearDown() override
@@ -115,8 +123,122 @@ protected:
         }));
     }
 
+    // Whether `object` was last told shown (true) or hidden (false).
+    std::optional<bool> ToldShowing(QObject *object) const
+    {
+        std::optional<bool> told;
+        for (const Heard &event : heard) {
+            if (event.object == object && event.type == QAccessible::ObjectShow)
+                told = true;
+            if (event.object == object && event.type == QAccessible::ObjectHide)
+                told = false;
+        }
+        return told;
+    }
+    QStringList NoticesSaid() const
+    {
+        QStringList said;
+        for (const Notice &notice : notices)
+            said << notice.text;
+        return said;
+    }
+
     std::vector<Heard> heard;
+    struct Notice {
+        QString text;
+        QObject *object;
+        QObject *statusBar;
+        bool shownOnScreen;
+    };
+    std::vector<Notice> notices;
 };
+
+// What the game only draws or plays is said as a notice of the status bar
+// on show, which Orca speaks as it shows, without its role; the notice
+// itself never shows on the screen.
+TEST_F(Accessibility, WhatTheGameSaysIsANoticeOfThePanelOnShow)
+{
+    MainWindow &f = StartGame(StartRow({{10, 'S'}, {30, 'P'}}), 2);
+    EXPECT_EQ(NoticesSaid(), (QStringList{"Au tour du joueur 1", "A vos marques...", "Prêt ?", "Partez !!!"}));
+    for (const Notice &notice : notices) {
+        EXPECT_EQ(notice.statusBar, f.scorePanel);
+        EXPECT_FALSE(notice.shownOnScreen);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.scorePanel)->role(), QAccessible::StatusBar);
+    f.game.SetLives(0, 1);
+    f.game.SetLives(1, 0);
+    namesToGive = {"Zoé"};
+    f.game.SetPoints(0, 99999);
+    Step();
+    RunOutOfTime();
+    ASSERT_EQ(f.game.Mode, 0);
+    const QStringList said = NoticesSaid();
+    ASSERT_EQ(said.size(), 7) << said.join(" | ").toStdString();
+    EXPECT_EQ(said[4], QStringLiteral("Joueur 1 : une vie perdue, il n'en reste aucune."));
+    EXPECT_EQ(said[5], QStringLiteral("Partie terminée. Nouveau record du joueur 1 !"));
+    EXPECT_TRUE(said[6].startsWith(QStringLiteral("Hall of fames. 1. Zoé : 99999 points."))) << said[6].toStdString();
+    EXPECT_EQ(notices.back().statusBar, f.introPanel) << "said by the intro, which shows then";
+    // A screen reader asks a notice its words a while after it showed: the
+    // last ones said still hold their own.
+    std::set<QObject *> objects;
+    for (const Notice &notice : notices) {
+        objects.insert(notice.object);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(notice.object)->text(QAccessible::Name), notice.text);
+    }
+    EXPECT_EQ(objects.size(), notices.size());
+}
+
+// The game's area holds the focus, so that "where am I" says where the
+// player is rather than the menu item last used: the intro, or the game and
+// whose turn it is.
+TEST_F(Accessibility, TheGameHoldsTheFocusNamedForWhereThePlayerIs)
+{
+    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}), 2);
+    QAccessibleInterface *game = QAccessible::queryAccessibleInterface(f.stage);
+    EXPECT_EQ(f.focusWidget(), f.stage);
+    EXPECT_EQ(game->role(), QAccessible::Canvas) << "Orca takes its name changes for no news";
+    EXPECT_EQ(game->text(QAccessible::Name), QStringLiteral("Écran d'accueil"));
+    StartNewGame();
+    EXPECT_EQ(game->text(QAccessible::Name), QStringLiteral("Partie, au tour du joueur 1"));
+    Step();
+    RunOutOfTime();
+    EXPECT_EQ(game->text(QAccessible::Name), QStringLiteral("Partie, au tour du joueur 2"));
+    f.keyDown(VK_ESCAPE);
+    EXPECT_EQ(game->text(QAccessible::Name), QStringLiteral("Écran d'accueil"));
+    EXPECT_EQ(f.focusWidget(), f.stage);
+}
+
+// A screen reader that first looked while the score panel or player 2's
+// labels were hidden finds them once they show: the window tells it, as Qt
+// does not.
+TEST_F(Accessibility, PanelsAndLabelsShownLaterAreToldShowing)
+{
+    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}), 2);
+    heard.clear();
+    StartNewGame();
+    for (QObject *shown : std::initializer_list<QObject *>{f.scorePanel, f.pointsLabel[0], f.livesLabel[1],
+                                                           f.nameLabel[1], f.timeLabel, f.fieldView})
+        EXPECT_EQ(ToldShowing(shown), true) << shown->metaObject()->className();
+    EXPECT_EQ(ToldShowing(f.introPanel), false);
+    EXPECT_EQ(ToldShowing(f.introView), false);
+    f.onOnePlayer(); // between games, as the menu does
+    Step();
+    EXPECT_EQ(ToldShowing(f.livesLabel[1]), false);
+}
+
+// Without an accessibility client nothing is said nor made: a game costs
+// what it did.
+TEST_F(Accessibility, NothingIsSaidWithoutAClient)
+{
+    SetAccessibleListenerForTests({});
+    ASSERT_FALSE(QAccessible::isActive());
+    MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}), 2);
+    const qsizetype before = f.scorePanel->children().size();
+    StartNewGame();
+    Step();
+    RunOutOfTime();
+    EXPECT_EQ(f.scorePanel->children().size(), before) << "no notice made";
+}
 
 // The score panel draws its values itself: a screen reader reads each one
 // by its French name with the value shown, and hears of every change, the
@@ -206,20 +328,25 @@ TEST_F(Accessibility, ACaptionOfThePanelIsReadAsItStands)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(f.timeCaption)->valueInterface(), nullptr) << "no number";
 }
 
-// The intro's page is a picture: its text is the intro's description, and
-// it follows the page shown.
+// The intro's page is a picture: its text is the picture's name, which flat
+// review and "read status bar" say (the intro is a status bar), and it
+// follows the page shown. The hall of fame is said, not spelled: no run of
+// full stops.
 TEST_F(Accessibility, TheIntroPageIsReadAsItsTitleAndLines)
 {
     MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}));
+    QAccessibleInterface *panel = QAccessible::queryAccessibleInterface(f.introPanel);
+    EXPECT_EQ(panel->role(), QAccessible::StatusBar);
+    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("Écran d'accueil"));
     QAccessibleInterface *intro = QAccessible::queryAccessibleInterface(f.introView);
-    EXPECT_EQ(intro->text(QAccessible::Name), QStringLiteral("Écran d'accueil"));
-    const QString hallOfFame = intro->text(QAccessible::Description);
-    EXPECT_TRUE(hallOfFame.startsWith(QStringLiteral("Hall of fames\n"))) << hallOfFame.toStdString();
-    EXPECT_TRUE(hallOfFame.contains(f.game.hallOfFame[0].Line));
+    const QString hallOfFame = intro->text(QAccessible::Name);
+    EXPECT_TRUE(hallOfFame.startsWith(QStringLiteral("Hall of fames\n1. Nagix : 50000 points\n2. Nagix : 40000 points")))
+        << hallOfFame.toStdString();
+    EXPECT_FALSE(hallOfFame.contains(QStringLiteral(".."))) << hallOfFame.toStdString();
     for (int tick = 0; tick < 100; ++tick)
         Step();
     ASSERT_EQ(f.game.Mode, 1);
-    const QString instructions = intro->text(QAccessible::Description);
+    const QString instructions = intro->text(QAccessible::Name);
     EXPECT_TRUE(instructions.startsWith(QStringLiteral("Instructions 1/3\n"))) << instructions.toStdString();
     EXPECT_TRUE(instructions.contains(f.drawing.Instructions[0]));
 }
@@ -243,8 +370,9 @@ TEST_F(Accessibility, TheMenusReadInFrench)
     EXPECT_FALSE(sound->state().checked);
 }
 
-// The record dialog: its caption and prompt, a name box named in French
-// and labelled by the prompt, holding the name, and the OK button.
+// The record dialog: its caption, a name box named in French and labelled
+// by the prompt, holding the name, and the OK button. The prompt is the
+// box's label only: a screen reader says it once, with the box.
 TEST_F(Accessibility, TheRecordDialogsPartsAreNamedInFrench)
 {
     SetAskNameForTests({}); // the real dialog
@@ -254,7 +382,7 @@ TEST_F(Accessibility, TheRecordDialogsPartsAreNamedInFrench)
         QAccessibleInterface *window = QAccessible::queryAccessibleInterface(dialog);
         EXPECT_EQ(window->role(), QAccessible::Dialog);
         EXPECT_EQ(window->text(QAccessible::Name), caption);
-        EXPECT_EQ(window->text(QAccessible::Description), prompt);
+        EXPECT_EQ(window->text(QAccessible::Description), QString());
         QAccessibleInterface *label = findByRole(window, QAccessible::StaticText);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(QAccessible::Name), prompt);
@@ -276,24 +404,47 @@ TEST_F(Accessibility, TheRecordDialogsPartsAreNamedInFrench)
     EXPECT_TRUE(look.seen);
 }
 
-// The error box says what it is, then its message; its button is OK.
-TEST_F(Accessibility, TheErrorBoxIsNamedAndReadsItsMessage)
+// The error box says what it is, then its message once, as its text's
+// name: a file of the game's own folder by its name alone, any other with
+// its folder, which tells where. Its button is OK.
+TEST_F(Accessibility, TheErrorBoxIsNamedAndReadsItsMessageOnce)
 {
     MainWindow &f = Open(StartRow({{10, 'S'}, {30, 'P'}}));
     SetErrorBoxForTests({}); // the real box
-    const QString message = QStringLiteral("Impossible d'ouvrir le fichier /tmp/L1.txt.");
-    WhileModal look([&](QWidget *box) {
-        ASSERT_NE(qobject_cast<QMessageBox *>(box), nullptr);
-        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(box);
-        EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Erreur de Nagix"));
-        EXPECT_EQ(read->text(QAccessible::Description), message);
-        QAccessibleInterface *ok = findByRole(read, QAccessible::Button);
-        ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->text(QAccessible::Name), QStringLiteral("OK"));
-    });
-    f.activateWindow();
-    ShowErrorBox(message);
-    EXPECT_TRUE(look.seen);
+    struct Case {
+        QString shown;
+        QString said;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Impossible d'ouvrir le fichier ") + AppDirFile(QStringLiteral("L1.txt")) + QLatin1Char('.'),
+         QStringLiteral("Impossible d'ouvrir le fichier L1.txt.")},
+        {QStringLiteral("Le fichier /home/zoe/.local/share/nagix/scores.txt est abîmé."),
+         QStringLiteral("Le fichier /home/zoe/.local/share/nagix/scores.txt est abîmé.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        WhileModal look([&](QWidget *box) {
+            ASSERT_NE(qobject_cast<QMessageBox *>(box), nullptr);
+            EXPECT_EQ(static_cast<QMessageBox *>(box)->text(), c.shown) << "the eye reads the whole path";
+            QAccessibleInterface *read = QAccessible::queryAccessibleInterface(box);
+            EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Erreur de Nagix"));
+            EXPECT_EQ(read->text(QAccessible::Description), QString()) << "the message is not said twice";
+            QStringList texts;
+            std::vector<QAccessibleInterface *> found;
+            collect(read, found);
+            for (QAccessibleInterface *part : found) {
+                if (part->role() == QAccessible::StaticText && !part->text(QAccessible::Name).isEmpty())
+                    texts << part->text(QAccessible::Name);
+            }
+            EXPECT_EQ(texts, QStringList{c.said});
+            QAccessibleInterface *ok = findByRole(read, QAccessible::Button);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->text(QAccessible::Name), QStringLiteral("OK"));
+        });
+        f.activateWindow();
+        ShowErrorBox(c.shown);
+        EXPECT_TRUE(look.seen);
+    }
 }
 
 } // namespace

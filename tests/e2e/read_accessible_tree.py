@@ -5,7 +5,7 @@ Usage: read_accessible_tree.py tree APP SECONDS [TEXT]
          waits up to SECONDS for a program named APP on the accessibility
          bus whose tree holds TEXT, then prints the tree, one object a line,
          indented by depth: "role | name | description | value" (the
-         description's lines joined by " / ").
+         lines of a name or description joined by " / ").
        read_accessible_tree.py press APP SECONDS ROLE NAME
          waits for an object of that role and name and does its first
          action (a button pressed, a menu item chosen).
@@ -46,7 +46,7 @@ def describe(obj):
         value = str(int(obj.Get('org.a11y.atspi.Value', 'CurrentValue', dbus_interface=PROPERTIES)))
     except dbus.DBusException:
         value = ''
-    return str(role), str(name), str(description).replace('\n', ' / '), value
+    return str(role), str(name).replace('\n', ' / '), str(description).replace('\n', ' / '), value
 
 
 def objects(bus, name, path, depth=0):

@@ -47,14 +47,16 @@ game_pid=$!
 # The error box: what it is, then its message naming the file.
 box=$(read_tree tree Nagix 20 'Erreur de Nagix') || fail "no error box read: $box"
 echo "$box"
-grep -q "| Erreur de Nagix | Impossible d'ouvrir le fichier $work/game/toon_t.bmp" <<<"$box" ||
-  fail "the error box does not read its message with the file's path"
+grep -qF "| Erreur de Nagix |" <<<"$box" || fail "the error box does not say what it is"
+grep -qF "| Impossible d'ouvrir le fichier toon_t.bmp" <<<"$box" ||
+  fail "the error box does not read its message with the file's name"
 read_tree press Nagix 10 'push button' OK || fail "the box's OK could not be pressed"
 
 # The main window: its menus and the intro page's text.
 main=$(read_tree tree Nagix 20 'Hall of fames') || fail "no intro page read: $main"
 echo "$main"
-for needed in '| Jeu |' '| Options |' "| Écran d'accueil | Hall of fames / "; do
+for needed in '| Jeu |' '| Options |' "status bar | Écran d'accueil |" '| Hall of fames
+1. Nagix : 50000 points'; do
   grep -qF "$needed" <<<"$main" || fail "the window does not read $needed"
 done
 

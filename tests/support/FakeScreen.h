@@ -38,6 +38,7 @@ public:
         QString caption, prompt, textIn;
     };
     std::vector<AskedName> askedNames;
+    std::vector<QString> announced; // what a screen reader was told, in order
     std::vector<QString> namesToGive; // typed into the dialogs in turn
     // Runs while a name dialog is open: what happens meanwhile elsewhere.
     std::function<void()> onAskName;
@@ -67,6 +68,7 @@ public:
     void StartDemoSnake() override;
     void DemoTick() override { drawing.DemoTick(introPicture.canvas(), game->Mode); }
     void PlayEffect(const QString &name, unsigned flags) override { sound.Note(name, flags); }
+    void Announce(const QString &text) override { announced.push_back(text); }
     void AskName(const QString &caption, const QString &prompt, QString &name) override;
     void Quit() override { quitAsked = true; }
 };

@@ -67,7 +67,7 @@ judge_frames() {
     { start = $1; count = $2; shape = $3 }
     END {
       judge(start)
-      printf "%s: %d pictures, %d filling the screen, %d broken\n", substr(FILENAME, length(FILENAME) - index(reverse, "/") + 1), NR, filled, broken
+      printf "%s: %d pictures, %d filling the screen, %d broken\n", FILENAME, NR, filled, broken
       exit (broken > 0 || filled < least)
     }' "$1"
 }

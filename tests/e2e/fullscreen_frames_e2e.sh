@@ -2,9 +2,10 @@
 # The real program under Xvfb and Openbox, F11 pressed again and again: in
 # the countdown of a new game (during its sound and its sleeps), in play and
 # on the intro; then in the sound and the count-up of a life lost with a food
-# eaten, and in the record dialog. Every picture the screen takes meanwhile, read from Xvfb's
-# own framebuffer as it changes, is the whole game: the window of 627 x 499
-# at its place, or the game filling the screen at twice its size, centred.
+# eaten, in the record dialog, and after starting with --fullscreen. Every
+# picture the screen takes meanwhile, read from Xvfb's own framebuffer as it
+# changes, is the whole game: the window of 627 x 499 at its place, or the
+# game filling the screen at twice its size, centred.
 # Usage: fullscreen_frames_e2e.sh <path-to-nagix> <path-to-frame_watch>
 set -euo pipefail
 

@@ -27,7 +27,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QWindow>
+#include <QDeadlineTimer>
 
 #include <cmath>
 
@@ -158,10 +160,51 @@ void MainWindow::applyZoom(const Zoom &zoom)
 
 void MainWindow::toggleFullScreen()
 {
+    if (settling_)
+        return; // the change under way ends first
     if (fullScreen_)
         leaveFullScreen();
     else
         enterFullScreen();
+    // The game's countdown, its count-ups and its sounds block without
+    // dispatching anything until their next pump.
+    if (game.BlockingDepth > 0 || inTimerEvent_)
+        settleWindowAt(fullScreen_ ? screen()->geometry().size() : windowedGeometry_.size());
+}
+
+// Called inside one of the game's blocking sequences: the window manager
+// gives the window its new size while the game sleeps or plays a sound, and
+// until the next pump the screen would show the old picture cut or beside
+// a stale copy. So the window waits here for that size and paints itself
+// whole at it before the sequence goes on. Only the window system's own
+// events are handled meanwhile (geometry, exposures, the paints they ask):
+// no key, no pad press, no timer and no socket, so that nothing of the game
+// runs inside it. A window manager that never answers costs a second.
+void MainWindow::settleWindowAt(QSize size)
+{
+    constexpr int LongestWait = 1000; // milliseconds
+    constexpr int PollPause = 2;      // milliseconds between two looks
+    constexpr auto WindowSystemOnly =
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    settling_ = true;
+    const QDeadlineTimer deadline(LongestWait);
+    QCoreApplication::processEvents(WindowSystemOnly);
+    while (this->size() != size && !deadline.hasExpired()) {
+        QThread::msleep(PollPause);
+        QCoreApplication::processEvents(WindowSystemOnly);
+    }
+    repaint();
+    settling_ = false;
+    for (const auto &[press, stamp] : std::exchange(heldPresses_, {}))
+        takePadPress(press, stamp);
+}
+
+void MainWindow::takePadPress(PadPress press, uint32_t stamp)
+{
+    if (settling_)
+        heldPresses_.emplace_back(press, stamp);
+    else
+        CallFromQt([&] { padPressed(press, stamp); });
 }
 
 // The window's fixed size is let go first: a window manager may refuse

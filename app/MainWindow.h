@@ -14,6 +14,8 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The main window: it owns the widgets, the pictures, the keyboard, the
 // pads and the game, builds the layout and the menus, shows what the game
@@ -30,7 +32,7 @@ public:
     Keyboard keyboard;
     Game game{*this};
     // Declared after the game: it goes first, with the presses still queued.
-    Gamepads gamepads{[this](PadPress press, uint32_t stamp) { CallFromQt([&] { padPressed(press, stamp); }); }};
+    Gamepads gamepads{[this](PadPress press, uint32_t stamp) { takePadPress(press, stamp); }};
 
     // ---- Commands ----
     void onTimer();
@@ -146,6 +148,8 @@ private:
     // The window of the box (a message box, the record dialog) waiting for an answer.
     bool isBoxInFront(const QObject *watched) const;
     void scaleShell(double scale);
+    void takePadPress(PadPress press, uint32_t stamp);
+    void settleWindowAt(QSize size);
 
     Color color_ = ToonsWindowColor;
     bool destroyed_ = false;
@@ -160,6 +164,10 @@ private:
     // Whether the window has fitted itself with the window manager's frame,
     // which some managers make known only after the first paint.
     bool fittedWithFrame_ = false;
+    // The window waits for its new size (see settleWindowAt); the pads'
+    // presses meanwhile wait for it too, in their order.
+    bool settling_ = false;
+    std::vector<std::pair<PadPress, uint32_t>> heldPresses_;
     QRect windowedGeometry_; // given back when fullscreen ends
     std::optional<QSize> windowedStage_;  // the client area's size then, once fitted with the frame
     std::optional<QPoint> windowedFrame_; // and where the frame was

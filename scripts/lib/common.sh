@@ -77,10 +77,12 @@ say_what_apt_downloads() {
 
 # Starts a private X server on the first free display and waits until it is
 # ready. Sets xvfb_pid (so that the caller kills only this server) and
-# exports DISPLAY. Usage: start_private_xvfb <scratch-folder> [WIDTHxHEIGHT]
+# exports DISPLAY; further arguments go to Xvfb.
+# Usage: start_private_xvfb <scratch-folder> [WIDTHxHEIGHT [XVFB-ARGUMENT...]]
 start_private_xvfb() {
   local scratch=$1 size=${2:-1024x768} _
-  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$scratch/display" 2>/dev/null &
+  shift $(( $# < 2 ? $# : 2 ))
+  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp "$@" 5>"$scratch/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$scratch/display" ] && break

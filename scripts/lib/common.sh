@@ -10,6 +10,26 @@ first_line() {
   printf '%s\n' "${text%%$'\n'*}"
 }
 
+# Writes the five levels of a quick game into the game folder GAME: the
+# snake starts with one food AHEAD cells ahead of it (1 when not given) and
+# another far away, so that the level goes on once the first is eaten.
+# Usage: write_quick_levels GAME [AHEAD]
+write_quick_levels() {
+  local ahead=${2:-1} floor gap n row line
+  floor=$(printf '%37s' '')
+  gap=${floor:0:ahead-1}
+  for n in 1 2 3 4 5; do
+    for row in $(seq 0 24); do
+      case $row in
+        12) line="${floor:0:10}S${gap}P${floor:11+ahead}" ;;
+        20) line="${floor:0:30}P${floor:31}" ;;
+        *) line=$floor ;;
+      esac
+      printf '%s\r\n' "$line"
+    done >"$1/L$n.txt"
+  done
+}
+
 # How long apt-get waits for another package manager to finish (a desktop
 # often updates itself at first login), in seconds.
 apt_lock_wait=${NAGIX_APT_LOCK_WAIT:-1200}

@@ -7,18 +7,8 @@
 # keeps the level going) into game folder GAME, and a hall of fame that any
 # eaten food beats into SCORES. Usage: write_record_levels GAME SCORES
 write_record_levels() {
-  local floor n row line _
-  floor=$(printf '%37s' '')
-  for n in 1 2 3 4 5; do
-    for row in $(seq 0 24); do
-      case $row in
-        12) line="${floor:0:10}SP${floor:12}" ;;
-        20) line="${floor:0:30}P${floor:31}" ;;
-        *) line=$floor ;;
-      esac
-      printf '%s\r\n' "$line"
-    done >"$1/L$n.txt"
-  done
+  local _
+  write_quick_levels "$1"
   for _ in $(seq 1 10); do printf 'Nagix=1\r\n'; done >"$2"
 }
 

@@ -164,17 +164,7 @@ grep -aq 'ORCA: Starting registry' "$log" || fail "Orca did not start"
 # foods beat (6 points each), but not one.
 cp -r "$(dirname "$nagix")" "$work/game"
 printf 'BM ceci n est pas une image' >"$work/game/8bits.bmp"
-floor=$(printf '%37s' '')
-for n in 1 2 3 4 5; do
-  for row in $(seq 0 24); do
-    case $row in
-      12) line="${floor:0:10}S P${floor:13}" ;;
-      20) line="${floor:0:30}P${floor:31}" ;;
-      *) line=$floor ;;
-    esac
-    printf '%s\r\n' "$line"
-  done >"$work/game/L$n.txt"
-done
+write_quick_levels "$work/game" 2
 for points in 17 16 15 14 13 12 11 10 9 8; do printf 'Nagix=%s\r\n' "$points"; done >"$work/game/scores.txt"
 
 cd "$work"

@@ -24,17 +24,7 @@ start_openbox || fail "openbox did not start"
 # with one food just ahead (and another far away, so the level goes on), and
 # with a hall of fame that any eaten food beats.
 cp -r "$(dirname "$nagix")" "$work/game"
-floor=$(printf '%37s' '')
-for n in 1 2 3 4 5; do
-  for row in $(seq 0 24); do
-    case $row in
-      12) line="${floor:0:10}SP${floor:12}" ;;
-      20) line="${floor:0:30}P${floor:31}" ;;
-      *) line=$floor ;;
-    esac
-    printf '%s\r\n' "$line"
-  done >"$work/game/L$n.txt"
-done
+write_quick_levels "$work/game"
 for _ in $(seq 1 10); do printf 'Nagix=1\r\n'; done >"$work/game/scores.txt"
 
 mkdir "$work/elsewhere"

@@ -96,17 +96,7 @@ done
 echo "--- two records while the folder is held"
 # Levels where the snake starts with one food just ahead (and another far
 # away, so the level goes on); a hall of fame any eaten food beats.
-floor=$(printf '%37s' '')
-for n in 1 2 3 4 5; do
-  for row in $(seq 0 24); do
-    case $row in
-      12) line="${floor:0:10}SP${floor:12}" ;;
-      20) line="${floor:0:30}P${floor:31}" ;;
-      *) line=$floor ;;
-    esac
-    printf '%s\r\n' "$line"
-  done >"$work/game/L$n.txt"
-done
+write_quick_levels "$work/game"
 table=$(for _ in $(seq 1 10); do printf 'Nagix=1\r\n'; done)
 printf '%s' "$table" >"$work/game/scores.txt"
 (cd "$work" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$work/game/nagix") &

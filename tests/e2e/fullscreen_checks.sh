@@ -12,6 +12,21 @@ write_record_levels() {
   for _ in $(seq 1 10); do printf 'Nagix=1\r\n'; done >"$2"
 }
 
+# Types NAME into the record dialog DIALOG, confirms it and waits up to five
+# seconds for the game folder's scores.txt to hold it.
+# Usage: give_record_name DIALOG NAME
+give_record_name() {
+  local _
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  xdotool type "$2"
+  xdotool key Return
+  for _ in $(seq 1 50); do
+    grep -q "^$2=" "$work/game/scores.txt" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q "^$2=" "$work/game/scores.txt" || fail "the record was not saved: $(cat "$work/game/scores.txt")"
+}
+
 shot() { import -window root "$shots/$1.png"; }
 pixel() { convert "$shots/$1.png" -format "%[hex:p{$2,$3}]" info:; }
 # The extent of the window's green (the client area), as WxH+X+Y.

@@ -79,14 +79,7 @@ dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "^C'est un nouvea
 [ "$(window_size)" = "${screen_width}x${screen_height}" ] || fail "the game left fullscreen for its record"
 sleep 0.5
 shot 4-record
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool type "Canape"
-xdotool key Return
-for _ in $(seq 1 50); do
-  grep -q '^Canape=' "$work/game/scores.txt" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^Canape=' "$work/game/scores.txt" || fail "the record was not saved: $(cat "$work/game/scores.txt")"
+give_record_name "$dialog" Canape
 
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key F11

@@ -125,14 +125,7 @@ for _ in 1 2; do
   xdotool key F11
   sleep 1
 done
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool type "Canape"
-xdotool key Return
-for _ in $(seq 1 50); do
-  grep -q '^Canape=' "$work/game/scores.txt" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q '^Canape=' "$work/game/scores.txt" || fail "the record was not saved: $(cat "$work/game/scores.txt")"
+give_record_name "$dialog" Canape
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 kill "$watch_pid"
 wait "$watch_pid" 2>/dev/null || true

@@ -12,6 +12,19 @@ write_record_levels() {
   for _ in $(seq 1 10); do printf 'Nagix=1\r\n'; done >"$2"
 }
 
+# The size of the X window $window, as WIDTHxHEIGHT.
+window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+# Waits up to ten seconds for the window $window to be WIDTHxHEIGHT.
+wait_for_size() {
+  local _
+  for _ in $(seq 1 100); do
+    [ "$(window_size)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the window is $(window_size), not $1"
+}
+
 # Types NAME into the record dialog DIALOG, confirms it and waits up to five
 # seconds for the game folder's scores.txt to hold it.
 # Usage: give_record_name DIALOG NAME

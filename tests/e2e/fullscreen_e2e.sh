@@ -39,18 +39,7 @@ start_game() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 }
 
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 window_place() { xdotool getwindowgeometry "$window" | tr -d '\n'; }
-
-# Waits up to ten seconds for the window to be WIDTHxHEIGHT.
-wait_for_size() {
-  local _
-  for _ in $(seq 1 100); do
-    [ "$(window_size)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the window is $(window_size), not $1"
-}
 
 # ---- F11 in a window ----
 start_game

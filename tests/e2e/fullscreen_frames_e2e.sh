@@ -32,15 +32,6 @@ game_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Nagix$' | first_line) || fail "no window titled Nagix"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
 
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-wait_for_size() {
-  local _
-  for _ in $(seq 1 100); do
-    [ "$(window_size)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the window is $(window_size), not $1"
-}
 wait_for_size 627x518
 sleep 1
 read -r client_x client_y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')

@@ -64,12 +64,21 @@ bool keyboardLeaves(const QObject *receiver, const QEvent *event)
 // Through shared memory, Qt must wait for the server to finish reading a
 // picture before painting the same place again: a round trip every step,
 // which costs both programs more than sending those few pixels along the
-// connection. The whole window is small enough to go that way too. Must be
-// decided before the application object connects; a choice in the
-// environment is kept.
-int &SendPicturesOverTheConnection(int &argc)
+// connection. The whole window is small enough to go that way too.
+//
+// A game that opens filling the screen is another matter. On a large screen
+// (a 4K television) the whole picture is larger than the X server takes in
+// one request: along the connection, Qt sends it in pieces copied into a
+// buffer it keeps for good (16 MB beside the 33 MB picture), and every
+// recoloured line of a step travels too. Through shared memory nothing is
+// copied and next to nothing is sent; the round trip of a step is paid
+// there, and in a window brought back by F11 in that session.
+//
+// Must be decided before the application object connects, once for the
+// connection; a choice in the environment is kept.
+int &SendPicturesOverTheConnection(int &argc, bool fullScreen)
 {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    if (!fullScreen && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     return argc;
 }
@@ -205,9 +214,9 @@ void holdWhileConnecting(QtMsgType type, const QMessageLogContext &context, cons
     std::_Exit(1);
 }
 
-int &HoldMessagesWhileConnecting(int &argc, DisplayAsked asked)
+int &HoldMessagesWhileConnecting(int &argc, const DisplayAsked &asked)
 {
-    displayAsked() = std::move(asked);
+    displayAsked() = asked;
     handlerBefore() = qInstallMessageHandler(holdWhileConnecting);
     return argc;
 }
@@ -313,7 +322,8 @@ void CallFromQt(const std::function<void()> &call)
 // escaped errors are.
 Application::Application(int &argc, char **argv, DisplayAsked asked)
     : QApplication(
-          SendPicturesOverTheConnection(HoldMessagesWhileConnecting(GiveLargeBlocksBackWhenFreed(argc), std::move(asked))),
+          SendPicturesOverTheConnection(HoldMessagesWhileConnecting(GiveLargeBlocksBackWhenFreed(argc), asked),
+                                        asked.fullScreen),
           argv)
 {
     PassOnHeldMessages();

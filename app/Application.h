@@ -15,10 +15,11 @@
 class Keyboard;
 // Where the command line asked the window to open (the values of Qt's
 // -platform and -display), named when it cannot open there; empty when
-// not asked.
+// not asked. And whether the game opens filling the screen.
 struct DisplayAsked {
     std::string platform;
     std::string display;
+    bool fullScreen = false;
 };
 class Application : public QApplication {
 public:

@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     if (!reply.startsGame)
         return PrintReply(reply);
 
-    Application application(argc, argv, {reply.platform, reply.display});
+    Application application(argc, argv, {reply.platform, reply.display, reply.fullScreen});
     SetApplicationTitle(QStringLiteral("Nagix"));
     int status = 0;
     {

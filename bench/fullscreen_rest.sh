@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game windowed and in fullscreen, side by side, on a private Xvfb
-# of the size given under Openbox: for each, the bytes a second sent to the
+# of the size given under Openbox (windowed, started with --fullscreen, and
+# windowed then switched by F11): for each, the bytes a second sent to the
 # X server (strace of the game's writes on its sockets) and the wake-ups a
 # second of Qt's pooled threads and of the whole process
 # (/proc/PID/task/*/status), on the intro in each style and in play (steered
@@ -54,13 +55,17 @@ measure() {
 
 peak_mib() { awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' /proc/"$1"/status; }
 
+# Usage: run LABEL [F11 | ARGUMENTS]; F11 starts the game in a window and
+# presses F11 once it shows.
 run() {
-  local mode=$1 window
+  local mode=$1 window key=
   shift
+  [ "${1:-}" = F11 ] && { key=F11; shift; }
   "$nagix" "$@" >"$work/nagix.out" 2>&1 &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Nagix$' | first_line)
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+  [ -n "$key" ] && { sleep 1; xdotool key "$key"; }
   sleep 3
   echo "$mode ($(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')):"
   measure "$game_pid" "intro, Toons"
@@ -99,3 +104,4 @@ run() {
 echo "screen $size"
 run windowed
 run fullscreen --fullscreen
+run "fullscreen by F11" F11

@@ -36,6 +36,10 @@ desktop="$prefix/share/applications/$app_id.desktop"
 # entry's own string escape doubles that backslash.
 grep -qxF "Exec=\"$tmp/my games \\\\\$1/lib/nagix/nagix\"" "$desktop" \
   || fail "the desktop entry does not start the installed program: $(grep ^Exec= "$desktop")"
+# The launcher's second action opens the game on the whole screen, for a
+# player on a sofa.
+grep -qxF "Exec=\"$tmp/my games \\\\\$1/lib/nagix/nagix\" --fullscreen" "$desktop" \
+  || fail "the desktop entry has no fullscreen action: $(grep ^Exec= "$desktop")"
 grep -qxF "Icon=$app_id" "$desktop" || fail "the desktop entry's icon is not $app_id: $(grep ^Icon= "$desktop")"
 grep -q "Categories=Game;" "$desktop" || fail "the desktop entry is not in the games menu"
 if command -v desktop-file-validate >/dev/null; then

@@ -1,6 +1,7 @@
 #include "app/Controls.h"
 
 #include "app/Accessible.h"
+#include "app/AreaScale.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -612,13 +613,15 @@ bool PaintBox::copyBlocks(QPainter &painter, const QRegion &area)
 }
 
 // Each part to paint is drawn from the game pixels it shows, scaled: whole
-// pixels repeat as blocks; filtered scaling reads one pixel around each
-// part too, so that parts painted at different times meet without a seam
-// (a clip keeps the drawing inside the part). Each part goes in bands
-// clipped to themselves, so that Qt's painter keeps to this thread.
+// pixels repeat as blocks, a fraction larger than one averages them by area.
+// Scaled down (a window larger than its screen), Qt's filtered scaling reads
+// one pixel around each part too, so that parts painted at different times
+// meet without a seam (a clip keeps the drawing inside the part). Each part
+// goes in bands clipped to themselves, so that Qt's painter keeps to this
+// thread.
 void PaintBox::paintScaled(QPainter &painter, const QRegion &area)
 {
-    if (copyBlocks(painter, area))
+    if (copyBlocks(painter, area) || scaleByArea(painter, area))
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.smooth);
     const QRect picture = Picture().rect();
@@ -633,6 +636,44 @@ void PaintBox::paintScaled(QPainter &painter, const QRegion &area)
             painter.restore();
         });
     }
+}
+
+// The area scale for the picture and the zoom of now, made again only when
+// either changed.
+const AreaScale &PaintBox::areaScale() const
+{
+    if (!areaScale_ || areaScale_->Picture() != Picture().size() || areaScale_->Factor() != zoom_.factor)
+        areaScale_.emplace(Picture().size(), zoom_.factor);
+    return *areaScale_;
+}
+
+// Enlarged by a fraction, each screen pixel is averaged from the game pixels
+// it covers and written into the window's picture; on any other device (a
+// grab) each band is averaged into a picture of its own, drawn as it is, so
+// that both show the same pixels. A high-density device is left to Qt.
+bool PaintBox::scaleByArea(QPainter &painter, const QRegion &area)
+{
+    if (!zoom_.smooth || zoom_.factor < 1 || Picture().format() != QImage::Format_RGB32)
+        return false;
+    const AreaScale &scale = areaScale();
+    const QRect covered = scale.Covered();
+    if (const std::optional<Target> target = windowPicture(painter, area, covered.size())) {
+        uchar *bits = target->image.bits();
+        const qsizetype pitch = target->image.bytesPerLine();
+        for (const QRect &rect : target->covered)
+            scale.Scale(Picture(), rect.translated(-target->offset), bits + rect.top() * pitch + rect.left() * 4, pitch);
+        return true;
+    }
+    if (painter.device()->devicePixelRatio() != 1)
+        return false;
+    for (const QRect &part : area) {
+        inBands(part & covered, [&](const QRect &band) {
+            QImage piece(band.size(), QImage::Format_RGB32);
+            scale.Scale(Picture(), band, piece.bits(), piece.bytesPerLine());
+            painter.drawImage(band.topLeft(), piece);
+        });
+    }
+    return true;
 }
 
 GameTimer::GameTimer(QObject *parent) : QObject(parent)

@@ -2,9 +2,11 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // A picture enlarged by a fraction (more than one screen pixel per picture
@@ -34,9 +36,10 @@ public:
     // The screen pixels the picture covers, wholly or in part.
     QRect Covered() const { return {0, 0, across_.Covered(), down_.Covered()}; }
     // Writes the screen pixels of `area` (inside Covered()) showing
-    // `picture` (32-bit, opaque, of the size given) from `to` on, `pitch`
-    // bytes a row.
-    void Scale(const QImage &picture, const QRect &area, uchar *to, qsizetype pitch) const;
+    // `picture` (32-bit, opaque, of the size given): screen pixel (x, y)
+    // goes to pixel (x, y) + `origin` of the 32-bit rows at `to`, `pitch`
+    // bytes each.
+    void Scale(const QImage &picture, const QRegion &area, uchar *to, qsizetype pitch, QPoint origin) const;
 
 private:
     // One direction of the scale. Picture pixel i shows on screen pixels
@@ -50,15 +53,32 @@ private:
         int PixelAt(int at) const { return static_cast<int>(owner[at]); }
         std::vector<int> first;
         std::vector<uint16_t> seam;
-        std::vector<int32_t> owner; // by screen pixel
-        int longest = 1;            // screen pixels of the widest picture pixel
+        std::vector<int32_t> owner;  // by screen pixel
+        std::vector<uint8_t> width;  // by picture pixel: first[i + 1] - first[i]
+        // Scales a row's pixels first to last across (lastOfRow: the row's
+        // last pixel), written for the widths of this axis.
+        void (*scaleRow)(const QRgb *from, int first, int last, int lastOfRow, const uint16_t *seams,
+                         const uint8_t *widths, QRgb *to) = nullptr;
     };
 
-    void scaleAcross(const QRgb *from, int firstPixel, int lastPixel, QRgb *to) const;
+    // The picture rows a band of the screen shows, each scaled across once,
+    // from the first screen pixel of picture column `firstColumn` on, as far
+    // as the band asks for.
+    struct Band {
+        int firstRow = 0;
+        int firstColumn = 0;
+        int rowLength = 0;
+        std::vector<QRgb> pixels;
+        std::vector<std::pair<int, int>> done; // by row: the picture columns scaled so far
+    };
+    void scaleBand(const QImage &picture, const QRegion &area, const QRect &band, uchar *to, qsizetype pitch,
+                   QPoint origin) const;
+    const QRgb *scaledRow(const QImage &picture, int row, int firstColumn, int lastColumn) const;
+    void scaleAcross(const QRgb *from, int firstColumn, int lastColumn, QRgb *to) const;
 
     QSize picture_;
     double factor_;
     Axis across_;
     Axis down_;
-    mutable std::vector<QRgb> scaledAcross_; // the picture rows of a call, scaled across
+    mutable Band band_; // reused from band to band
 };

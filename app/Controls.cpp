@@ -658,10 +658,8 @@ bool PaintBox::scaleByArea(QPainter &painter, const QRegion &area)
     const AreaScale &scale = areaScale();
     const QRect covered = scale.Covered();
     if (const std::optional<Target> target = windowPicture(painter, area, covered.size())) {
-        uchar *bits = target->image.bits();
-        const qsizetype pitch = target->image.bytesPerLine();
-        for (const QRect &rect : target->covered)
-            scale.Scale(Picture(), rect.translated(-target->offset), bits + rect.top() * pitch + rect.left() * 4, pitch);
+        scale.Scale(Picture(), target->covered.translated(-target->offset), target->image.bits(),
+                    target->image.bytesPerLine(), target->offset);
         return true;
     }
     if (painter.device()->devicePixelRatio() != 1)
@@ -669,7 +667,7 @@ bool PaintBox::scaleByArea(QPainter &painter, const QRegion &area)
     for (const QRect &part : area) {
         inBands(part & covered, [&](const QRect &band) {
             QImage piece(band.size(), QImage::Format_RGB32);
-            scale.Scale(Picture(), band, piece.bits(), piece.bytesPerLine());
+            scale.Scale(Picture(), QRegion(band), piece.bits(), piece.bytesPerLine(), -band.topLeft());
             painter.drawImage(band.topLeft(), piece);
         });
     }

@@ -44,7 +44,7 @@ QImage PixelArt(QSize size)
 QImage ScaledWhole(const AreaScale &scale, const QImage &picture)
 {
     QImage screen(scale.Covered().size(), QImage::Format_RGB32);
-    scale.Scale(picture, scale.Covered(), screen.bits(), screen.bytesPerLine());
+    scale.Scale(picture, QRegion(scale.Covered()), screen.bits(), screen.bytesPerLine(), {});
     return screen;
 }
 
@@ -121,17 +121,18 @@ TEST_P(AreaScaling, PaintsInPiecesWhatItPaintsWhole)
     pieces.fill(Qt::magenta);
     const QRect covered = scale.Covered();
     // Cuts at every seventh and every fifth pixel: across seams and inside
-    // game pixels alike, pieces of one pixel too.
+    // game pixels alike, pieces of one pixel too; first a region of many
+    // pieces at once, then what it left, a piece at a time.
+    QRegion first;
     for (int top = 0; top < covered.height(); top += 5)
-        for (int left = 0; left < covered.width(); left += 7) {
-            const QRect piece = QRect(left, top, 1 + (left + top) % 7, 1 + left % 5) & covered;
-            scale.Scale(picture, piece, pieces.scanLine(piece.top()) + piece.left() * 4, pieces.bytesPerLine());
-        }
+        for (int left = 0; left < covered.width(); left += 7)
+            first += QRect(left, top, 1 + (left + top) % 7, 1 + left % 5) & covered;
+    scale.Scale(picture, first, pieces.bits(), pieces.bytesPerLine(), {});
     for (int top = 0; top < covered.height(); top += 5)
         for (int left = 0; left < covered.width(); left += 7) {
             const QRect rest = QRect(left, top, 7, 5) & covered;
             for (const QRect &piece : QRegion(rest) - QRect(left, top, 1 + (left + top) % 7, 1 + left % 5))
-                scale.Scale(picture, piece, pieces.scanLine(piece.top()) + piece.left() * 4, pieces.bytesPerLine());
+                scale.Scale(picture, QRegion(piece), pieces.bits(), pieces.bytesPerLine(), {});
         }
     EXPECT_EQ(pieces, whole);
 }

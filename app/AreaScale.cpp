@@ -63,6 +63,7 @@ void mixRows(const QRgb *a, const QRgb *b, uint32_t weight, QRgb *to, int width)
     int x = 0;
 #if defined(__SSE2__)
     const __m128i take = _mm_set1_epi16(static_cast<short>(weight));
+#pragma GCC unroll 2
     for (; x + 4 <= width; x += 4) {
         const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + x));
         const __m128i other = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + x));
@@ -95,6 +96,7 @@ void scaleRowAcross(const QRgb *from, int first, int last, int lastOfRow, const 
     };
     QRgb pixel = from[first];
     const int lastWithNext = std::min(last, lastOfRow - 1);
+#pragma GCC unroll 4
     for (int i = first; i <= lastWithNext; ++i) {
         const QRgb next = from[i + 1];
         const int width = widths[i];

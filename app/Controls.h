@@ -154,7 +154,7 @@ private:
     bool copyBlocks(QPainter &painter, const QRegion &area);
     void paintScaled(QPainter &painter, const QRegion &area);
     bool scaleByArea(QPainter &painter, const QRegion &area);
-    const AreaScale &areaScale() const;
+    const AreaScale &areaScale(double ratio) const;
     void applyOpaque();
 
     QRect bounds_; // in the game's pixels, as the canvas

@@ -4,10 +4,13 @@
 // change reaches exactly the screen pixels `Zoom::Reached` gives.
 
 #include "app/AreaScale.h"
+#include "app/Controls.h"
 #include "app/Zoom.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,16 @@ QImage ScaledWhole(const AreaScale &scale, const QImage &picture)
     QImage screen(scale.Covered().size(), QImage::Format_RGB32);
     scale.Scale(picture, QRegion(scale.Covered()), screen.bits(), screen.bytesPerLine(), {});
     return screen;
+}
+
+// The pixels of `expected` that `shown` (as large or larger) does not show.
+int DifferingPixels(const QImage &shown, const QImage &expected)
+{
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    return differing;
 }
 
 // The share of each game pixel in screen pixel `at` of one direction, as
@@ -157,6 +170,37 @@ TEST_P(AreaScaling, ChangesExactlyTheScreenPixelsReached)
                     differs += QRect(x, y, 1, 1);
         EXPECT_EQ(differs, zoom.Reached(QRegion(change)) & scale.Covered()) << change.x() << "," << change.y();
     }
+}
+
+// On a desktop scaled by 2 (a fullscreen television of 2560 x 1440 pixels
+// at 1280 x 720 window pixels) the box shows the area scale at the
+// device's own pixels, whichever part of it is painted: a change painted
+// only where it reaches leaves no stale pixel there either.
+TEST(AreaScaledBox, PaintsAHighDensityDeviceAtItsOwnPixels)
+{
+    QWidget parent;
+    PaintBox box(&parent, QRect(QPoint(), PixelArt({41, 29}).size()));
+    const double factor = 1.415;
+    box.SetZoom(Zoom{factor, {}, true});
+    parent.resize(box.size());
+    parent.show();
+    const QImage picture = PixelArt({41, 29});
+    box.canvas().CopyRect(picture.rect(), picture, picture.rect());
+    const AreaScale scale(picture.size(), 2 * factor);
+    const QImage expected = ScaledWhole(scale, picture);
+    auto render = [&](const QRegion &part, QImage &device) {
+        device.setDevicePixelRatio(2);
+        box.render(&device, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
+    };
+    QImage whole(box.size() * 2, QImage::Format_RGB32);
+    whole.fill(Qt::magenta);
+    render(QRegion(box.rect()), whole);
+    QImage pieces(box.size() * 2, QImage::Format_RGB32);
+    pieces.fill(Qt::magenta);
+    for (int top = 0; top < box.height(); top += 7)
+        render(QRegion(0, top, box.width(), 7), pieces);
+    EXPECT_EQ(DifferingPixels(whole, expected), 0);
+    EXPECT_EQ(DifferingPixels(pieces, expected), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, AreaScaling,

@@ -1,6 +1,7 @@
 #include "app/Controls.h"
 
 #include "app/Accessible.h"
+#include "app/AreaScale.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -22,10 +23,10 @@ namespace {
 // lower than that.
 constexpr int BandRows = 64;
 
-template <typename Draw> void inBands(const QRect &area, Draw draw)
+template <typename Draw> void inBands(const QRect &area, Draw draw, int rows = BandRows)
 {
-    for (int top = area.top(); top <= area.bottom(); top += BandRows)
-        draw(QRect(area.left(), top, area.width(), std::min(BandRows, area.bottom() + 1 - top)));
+    for (int top = area.top(); top <= area.bottom(); top += rows)
+        draw(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)));
 }
 } // namespace
 
@@ -612,13 +613,15 @@ bool PaintBox::copyBlocks(QPainter &painter, const QRegion &area)
 }
 
 // Each part to paint is drawn from the game pixels it shows, scaled: whole
-// pixels repeat as blocks; filtered scaling reads one pixel around each
-// part too, so that parts painted at different times meet without a seam
-// (a clip keeps the drawing inside the part). Each part goes in bands
-// clipped to themselves, so that Qt's painter keeps to this thread.
+// pixels repeat as blocks, a fraction larger than one averages them by area.
+// Scaled down (a window larger than its screen), Qt's filtered scaling reads
+// one pixel around each part too, so that parts painted at different times
+// meet without a seam (a clip keeps the drawing inside the part). Each part
+// goes in bands clipped to themselves, so that Qt's painter keeps to this
+// thread.
 void PaintBox::paintScaled(QPainter &painter, const QRegion &area)
 {
-    if (copyBlocks(painter, area))
+    if (copyBlocks(painter, area) || scaleByArea(painter, area))
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.smooth);
     const QRect picture = Picture().rect();
@@ -633,6 +636,67 @@ void PaintBox::paintScaled(QPainter &painter, const QRegion &area)
             painter.restore();
         });
     }
+}
+
+// The area scale for the picture and the zoom of now on a device of
+// `ratio` pixels per window pixel, made again only when any changed.
+const AreaScale &PaintBox::areaScale(double ratio) const
+{
+    const double factor = zoom_.factor * ratio;
+    if (!areaScale_ || areaScale_->Picture() != Picture().size() || areaScale_->Factor() != factor)
+        areaScale_.emplace(Picture().size(), factor);
+    return *areaScale_;
+}
+
+namespace {
+// The device pixels that a rectangle of window pixels covers, wholly or in
+// part, on a device of `ratio` pixels per window pixel.
+QRect onDevice(const QRect &area, double ratio)
+{
+    const QPoint topLeft(static_cast<int>(std::floor(area.left() * ratio)), static_cast<int>(std::floor(area.top() * ratio)));
+    const QPoint end(static_cast<int>(std::ceil((area.right() + 1) * ratio)),
+                     static_cast<int>(std::ceil((area.bottom() + 1) * ratio)));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+} // namespace
+
+// Enlarged by a fraction, each screen pixel is averaged from the game pixels
+// it covers and written into the window's picture. On any other device (a
+// grab, a high-density screen) each band is averaged into a picture of its
+// own at the device's pixels, drawn as it is, so that the device shows the
+// same pixels whichever part it is painted with. Bands keep under the rows
+// Qt's painter hands to its thread pool.
+bool PaintBox::scaleByArea(QPainter &painter, const QRegion &area)
+{
+    if (!zoom_.smooth || zoom_.factor < 1 || Picture().format() != QImage::Format_RGB32)
+        return false;
+    // Device pixels per window pixel: the screen's, or a grab's own.
+    const QTransform toDevice = painter.deviceTransform();
+    const double ratio = toDevice.m11();
+    if (toDevice.type() > QTransform::TxScale || ratio != toDevice.m22() || zoom_.factor * ratio < 1)
+        return false;
+    const AreaScale &scale = areaScale(ratio);
+    const QRect covered = scale.Covered();
+    if (ratio == 1) {
+        if (const std::optional<Target> target = windowPicture(painter, area, covered.size())) {
+            scale.Scale(Picture(), target->covered.translated(-target->offset), target->image.bits(),
+                        target->image.bytesPerLine(), target->offset);
+            return true;
+        }
+    }
+    const int rows = std::max(1, static_cast<int>(BandRows / std::ceil(ratio)));
+    for (const QRect &part : area) {
+        inBands(part, [&](const QRect &band) {
+            const QRect pixels = onDevice(band, ratio) & covered;
+            if (pixels.isEmpty())
+                return;
+            QImage piece(pixels.size(), QImage::Format_RGB32);
+            scale.Scale(Picture(), QRegion(pixels), piece.bits(), piece.bytesPerLine(), -pixels.topLeft());
+            piece.setDevicePixelRatio(ratio);
+            painter.drawImage(QPointF(pixels.topLeft()) / ratio, piece);
+        }, rows);
+    }
+    return true;
 }
 
 GameTimer::GameTimer(QObject *parent) : QObject(parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AreaScale.h"
 #include "app/Zoom.h"
 #include "platform/Bitmap.h"
 #include "platform/Colors.h"
@@ -152,6 +153,8 @@ private:
     bool copyStraight(QPainter &painter, const QRegion &area);
     bool copyBlocks(QPainter &painter, const QRegion &area);
     void paintScaled(QPainter &painter, const QRegion &area);
+    bool scaleByArea(QPainter &painter, const QRegion &area);
+    const AreaScale &areaScale(double ratio) const;
     void applyOpaque();
 
     QRect bounds_; // in the game's pixels, as the canvas
@@ -159,6 +162,7 @@ private:
     mutable QImage picture_;
     mutable Canvas canvas_; // its version goes up when the picture is made
     Bitmap *shown_ = nullptr;
+    mutable std::optional<AreaScale> areaScale_; // the tables of the smooth zoom, made when first painted
     bool handlerDue_ = true;
     bool opaque_ = false;
     bool updatesHeld_ = false; // drawing in the handler or together: one paint shows it all

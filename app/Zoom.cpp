@@ -33,7 +33,7 @@ QRegion Zoom::ToScreen(const QRegion &game) const
 
 QRegion Zoom::Reached(const QRegion &game) const
 {
-    if (!smooth)
+    if (!smooth || factor > 1)
         return ToScreen(game);
     QRegion screen;
     for (const QRect &area : game)

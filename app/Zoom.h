@@ -20,8 +20,10 @@ struct Zoom {
     QSize ToScreen(QSize game) const;
     QRect ToScreen(const QRect &game) const;
     QRegion ToScreen(const QRegion &game) const;
-    // The screen pixels whose colour a change of `game` reaches: filtered,
-    // a screen pixel is blended from the game pixels around its own too.
+    // The screen pixels whose colour a change of `game` reaches. Enlarged,
+    // a screen pixel is averaged from the game pixels it overlaps
+    // (AreaScale), which are those the outward mapping gives; made smaller,
+    // Qt's filtered scaling blends the game pixels around its own too.
     QRegion Reached(const QRegion &game) const;
     // The game pixels that a rectangle of the screen shows.
     QRect ToGame(const QRect &screen) const;

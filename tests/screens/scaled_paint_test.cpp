@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 namespace {
@@ -119,23 +118,19 @@ protected:
     {
         return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
-    // What was sent is what a whole paint shows: to the pixel at a whole
-    // scale; filtered, within the rounding of a part's own filtering (a
-    // change repaints every screen pixel its game pixels are blended into).
+    // What was sent is what a whole paint shows, to the pixel: a change
+    // repaints every screen pixel its game pixels show on, and a part
+    // painted on its own shows what the whole shows there.
     void ExpectTheScreenWhole()
     {
         const QImage sent = OnScreen();
         const QImage whole = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(sent.size(), whole.size());
-        const int tolerance = window->stage->CurrentZoom().smooth ? 4 : 0;
-        int worst = 0;
+        int differing = 0;
         for (int y = 0; y < sent.height(); ++y)
-            for (int x = 0; x < sent.width(); ++x) {
-                const QRgb a = sent.pixel(x, y), b = whole.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(worst, tolerance);
+            for (int x = 0; x < sent.width(); ++x)
+                differing += sent.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0);
     }
 };
 

@@ -93,6 +93,7 @@ judge_frames() {
   awk -v windowed="$2" -v filling="1254x998+$(( (screen_width - 1254) / 2 ))+" -v longest="$longest_step" -v least="$3" '
     function whole() { return index(shape, windowed) == 1 || index(shape, filling) == 1 || (count == 0 && !shown) }
     function judge(end) {
+      if (!whole() && end - start > worst) worst = end - start
       if (!whole() && end - start > longest) {
         printf "broken for %d ms from %d ms: the game green at %s\n", end - start, start, shape
         broken++
@@ -104,7 +105,8 @@ judge_frames() {
     { start = $1; count = $2; shape = $3 }
     END {
       judge(start)
-      printf "%s: %d pictures, %d filling the screen, %d broken\n", FILENAME, NR, filled, broken
+      printf "%s: %d pictures, %d filling the screen, %d broken, the longest of neither size %d ms\n",
+        FILENAME, NR, filled, broken, worst
       exit (broken > 0 || filled < least)
     }' "$1"
 }

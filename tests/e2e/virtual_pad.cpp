@@ -36,6 +36,14 @@ struct Functions {
 };
 
 Functions sdl{};
+
+// The FIFO's name, kept from the environment.
+std::string &fifoName()
+{
+    static std::string name;
+    return name;
+}
+
 std::atomic<int> pressesWanted{0};
 std::atomic<SDL_JoystickID> pad{-1};
 bool yDown = false; // touched only in update(), on the game's thread
@@ -70,7 +78,7 @@ void SDLCALL update(void *)
 {
     if (!seen) {
         seen = true;
-        const std::string seenFile = std::string(std::getenv("NAGIX_TEST_PAD_FIFO")) + ".seen";
+        const std::string seenFile = fifoName() + ".seen";
         close(open(seenFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     }
     SDL_Joystick *joystick = sdl.FromInstanceID(pad);
@@ -100,12 +108,12 @@ void plugIn()
 }
 
 // The test's presses, line by line, until it closes the FIFO.
-void readPresses(const std::string &fifo)
+void readPresses()
 {
     while (!layerOpen())
         std::this_thread::sleep_for(LookPause);
     plugIn();
-    const int presses = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    const int presses = open(fifoName().c_str(), O_RDONLY | O_CLOEXEC);
     char byte = 0;
     while (presses >= 0 && read(presses, &byte, 1) == 1) {
         if (byte == '\n')
@@ -118,6 +126,10 @@ __attribute__((constructor)) void start()
     const char *fifo = std::getenv("NAGIX_TEST_PAD_FIFO");
     if (!fifo)
         return;
-    std::thread(readPresses, std::string(fifo)).detach();
+    fifoName() = fifo;
+    // Programs the game starts (the sanitizer's symbolizer) get no pad.
+    unsetenv("NAGIX_TEST_PAD_FIFO");
+    unsetenv("LD_PRELOAD");
+    std::thread(readPresses).detach();
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <malloc.h>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +39,39 @@ double &dialogScale()
 {
     static double scale = 1.0;
     return scale;
+}
+
+// The error box up at the moment (cleared when it goes), with its text's
+// own pixel size, which each scale multiplies.
+struct ErrorBoxShown {
+    QPointer<QMessageBox> box;
+    int ownPixels = 0;
+};
+
+ErrorBoxShown &errorBoxShown()
+{
+    static ErrorBoxShown shown;
+    return shown;
+}
+
+// The box's text at the dialogs' scale, its own font at 1. A box already
+// up is sized to its text again and centred on `over`.
+void scaleErrorBox(QMessageBox &box, int ownPixels, const std::optional<QRect> &over = std::nullopt)
+{
+    QFont font; // resolves nothing: the font the box would have anyway
+    if (dialogScale() > 1) {
+        font = box.font();
+        font.setPixelSize(static_cast<int>(std::lround(ownPixels * dialogScale())));
+    }
+    box.setFont(font);
+    if (!box.isVisible())
+        return;
+    box.setText(box.text()); // the box measures itself again
+    if (over) {
+        QRect frame = box.frameGeometry();
+        frame.moveCenter(over->center());
+        box.move(frame.topLeft());
+    }
 }
 
 std::function<void(const QString &)> &errorRecorder()
@@ -267,9 +302,11 @@ double DialogScale()
     return dialogScale();
 }
 
-void SetDialogScale(double scale)
+void SetDialogScale(double scale, const QRect &over)
 {
     dialogScale() = std::max(1.0, scale);
+    if (QMessageBox *box = errorBoxShown().box)
+        scaleErrorBox(*box, errorBoxShown().ownPixels, over);
 }
 
 void SetErrorBoxForTests(std::function<void(const QString &)> recorder)
@@ -294,14 +331,16 @@ void ShowErrorBox(const QString &message)
     // A screen reader says what the box is, then its message once, as its
     // text's name.
     box.setAccessibleName(QStringLiteral("Erreur de %1").arg(title()));
-    if (DialogScale() > 1) {
-        QFont font = box.font();
-        font.setPixelSize(static_cast<int>(std::lround(QFontInfo(font).pixelSize() * DialogScale())));
-        box.setFont(font);
-    }
+    const int ownPixels = QFontInfo(box.font()).pixelSize();
+    scaleErrorBox(box, ownPixels);
     if (auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
         text->setAccessibleName(SpokenMessage(message));
+    // An error box can wait while another shows (a file refused while the
+    // first box's answer is awaited): the last one up follows the scale.
+    const ErrorBoxShown before = errorBoxShown();
+    errorBoxShown() = {&box, ownPixels};
     box.exec();
+    errorBoxShown() = before;
 }
 
 void ReportEscapedError(const std::exception &error)

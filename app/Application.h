@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QRect>
 #include <QString>
 
 #include <exception>
@@ -55,9 +56,11 @@ void SetApplicationTitle(const QString &title);
 
 // How many times their own size the error boxes and the record dialog are
 // shown: the game's scale in fullscreen, so that they read from a sofa; 1
-// in a window.
+// in a window. An error box up when the scale changes (F11 while it waits)
+// takes the new scale at once and is centred on `over`, where its window
+// is going.
 double DialogScale();
-void SetDialogScale(double scale);
+void SetDialogScale(double scale, const QRect &over);
 
 // Shows an error in a box titled with the application title; tests replace
 // the box with a recorder.

@@ -229,15 +229,17 @@ void MainWindow::enterFullScreen()
     showFullScreen();
     // The menus and the boxes read from the sofa: at the scale the game
     // takes on this screen.
-    scaleShell(ZoomToShow(stage->PictureSize(), screen()->geometry().size(), devicePixelRatioF()).factor);
+    scaleShell(ZoomToShow(stage->PictureSize(), screen()->geometry().size(), devicePixelRatioF()).factor,
+               screen()->geometry());
     hidePointerInGame();
 }
 
 // The menu bar, its menus, the error boxes and the record dialog, `scale`
-// times their own size (their own at 1 or less).
-void MainWindow::scaleShell(double scale)
+// times their own size (their own at 1 or less); a box up meanwhile moves
+// to the middle of `over`, where the window is going.
+void MainWindow::scaleShell(double scale, const QRect &over)
 {
-    SetDialogScale(scale);
+    SetDialogScale(scale, over);
     // A style sheet reaches the menus too (each a window of its own, which
     // takes no font from its parent), and they measure their items by it.
     QString sheet;
@@ -259,7 +261,7 @@ void MainWindow::leaveFullScreen()
     if (!fullScreen_)
         return;
     fullScreen_ = false;
-    scaleShell(1);
+    scaleShell(1, windowedGeometry_);
     showNormal();
     if (windowedStage_) {
         stage->setFixedSize(*windowedStage_);

@@ -147,7 +147,7 @@ private:
     bool isOwnWindow(const QObject *watched) const;
     // The window of the box (a message box, the record dialog) waiting for an answer.
     bool isBoxInFront(const QObject *watched) const;
-    void scaleShell(double scale);
+    void scaleShell(double scale, const QRect &over);
     void takePadPress(PadPress press, uint32_t stamp);
     void settleWindowAt(QSize size);
 

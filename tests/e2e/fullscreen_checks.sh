@@ -12,8 +12,8 @@ write_record_levels() {
   for _ in $(seq 1 10); do printf 'Nagix=1\r\n'; done >"$2"
 }
 
-# The size of the X window $window, as WIDTHxHEIGHT.
-window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# The size of the X window ID ($window unless given), as WIDTHxHEIGHT.
+window_size() { xwininfo -id "${1:-$window}" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
 # Waits up to ten seconds for the window $window to be WIDTHxHEIGHT.
 wait_for_size() {

@@ -124,23 +124,40 @@ TEST_F(FullScreenShell, TheRecordDialogIsReadableAndF11AndYWorkMeanwhile)
 }
 
 // An error box shown in fullscreen has its text at the game's scale; in the
-// window, its own.
-TEST_F(FullScreenShell, AnErrorBoxIsReadable)
+// window, its own. A box up while F11 or the pad's Y switches takes the new
+// scale at once, centred where the window goes.
+TEST_F(FullScreenShell, AnErrorBoxIsReadableAndFollowsTheSwitch)
 {
     MainWindow &f = OnTheTelevision();
+    SetProgramInFront();
     SetErrorBoxForTests({});
-    int own = 0, scaled = 0;
-    bool windowedMeanwhile = false;
+    int own = 0, scaled = 0, afterF11 = 0, afterY = 0;
+    bool windowedMeanwhile = false, centredOnTheWindow = false, centredOnTheScreen = false;
+    const auto centredOn = [](const QWidget &box, const QRect &area) {
+        return (box.frameGeometry().center() - area.center()).manhattanLength() <= 2;
+    };
     WhenTheBoxShows([&](QWidget &box) {
         scaled = PixelSize(box);
         PressF11On(box);
         windowedMeanwhile = !f.isFullScreen();
+        afterF11 = PixelSize(box);
+        centredOnTheWindow = centredOn(box, f.geometry());
+        f.padPressed(PadPress::Y, 0);
+        QCoreApplication::processEvents();
+        afterY = PixelSize(box);
+        centredOnTheScreen = centredOn(box, f.screen()->geometry());
     });
     ShowErrorBox(QStringLiteral("Le fichier « /tmp/L1.txt » est illisible."));
+    f.leaveFullScreen();
+    QCoreApplication::processEvents();
     WhenTheBoxShows([&](QWidget &box) { own = PixelSize(box); });
     ShowErrorBox(QStringLiteral("Le fichier « /tmp/L1.txt » est illisible."));
     EXPECT_EQ(scaled, 4 * own);
     EXPECT_TRUE(windowedMeanwhile) << "F11 while the box waits";
+    EXPECT_EQ(afterF11, own) << "the box in the window again";
+    EXPECT_TRUE(centredOnTheWindow);
+    EXPECT_EQ(afterY, 4 * own) << "the box in fullscreen again";
+    EXPECT_TRUE(centredOnTheScreen);
 }
 
 // At x4 the score panel's glyphs are past the size Qt keeps drawn: each

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -25,13 +26,6 @@ AskNameHook &hook()
 {
     static AskNameHook answer;
     return answer;
-}
-
-// The dialog up at the moment; cleared when it goes.
-QPointer<QDialog> &openDialog()
-{
-    static QPointer<QDialog> dialog;
-    return dialog;
 }
 
 constexpr int LabelLeft = 10;
@@ -45,15 +39,47 @@ constexpr int Gap = 5;
 // Escape leaves the dialog open: a name is always asked for. F10, the
 // game's quit key, still quits: the dialog closes without OK and every
 // window of the game closes behind it.
+//
+// Its prompt, name box and button are laid out at a scale: the game's in
+// fullscreen, so that it reads from a sofa. F11 while it waits lays it out
+// again at the new one.
 class NameDialog : public QDialog {
 public:
-    NameDialog()
+    NameDialog(const QString &prompt, Color fontColor)
+        : label(new QLabel(prompt, this)), edit(new QLineEdit(this)), button(new QPushButton(QStringLiteral("OK"), this))
     {
         // A caption with a close control only; with its fixed size the
         // window manager has nothing to maximise.
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        QPalette buttonColors = button->palette();
+        buttonColors.setColor(QPalette::ButtonText, ToQColor(fontColor));
+        button->setPalette(buttonColors);
     }
+
+    // Sizes and places the controls `scale` times their own size, and the
+    // dialog in the middle of `over`.
+    void LayOut(double scale, const QRect &over)
+    {
+        auto px = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
+        setFont(MakeFont(QStringLiteral("Lucida Console"), px(16), true));
+        label->setWordWrap(false);
+        label->move(px(LabelLeft), px(LabelTop));
+        label->adjustSize();
+        if (label->width() > px(LabelMaxWidth)) {
+            label->setWordWrap(true);
+            label->resize(px(LabelMaxWidth), label->heightForWidth(px(LabelMaxWidth)));
+        }
+        const int editTop = label->y() + label->height() + px(Gap);
+        edit->setGeometry(label->x() + px(EditOffset), editTop, px(EditWidth), edit->sizeHint().height());
+        button->setGeometry(edit->x() + edit->width() + px(Gap), editTop, px(ButtonWidth), edit->height());
+        setFixedSize(px(NameDialogWidth), edit->y() + edit->height() + px(Gap));
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    }
+
+    QLabel *const label;
+    QLineEdit *const edit;
+    QPushButton *const button;
 
 protected:
     // Some window managers (Openbox) offer to minimise any dialog whatever
@@ -85,6 +111,13 @@ protected:
         QDialog::keyPressEvent(event);
     }
 };
+
+// The dialog up at the moment; cleared when it goes.
+QPointer<NameDialog> &openDialog()
+{
+    static QPointer<NameDialog> dialog;
+    return dialog;
+}
 
 // A line break, carriage return or other control character typed or pasted
 // into the name becomes a space at once: every name that can be saved reads
@@ -122,6 +155,12 @@ bool AnswerNameDialog(bool confirm)
     return true;
 }
 
+void ScaleNameDialog(double scale, const QRect &over)
+{
+    if (NameDialog *dialog = openDialog())
+        dialog->LayOut(std::max(1.0, scale), over);
+}
+
 void SetAskNameForTests(AskNameHook answer)
 {
     hook() = std::move(answer);
@@ -132,54 +171,33 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
     if (hook())
         return hook()(Caption, Prompt, Text, BackColor, FontColor);
 
-    // Owned here: the window and its controls go on every path. In
-    // fullscreen it is shown at the game's scale.
-    const double scale = DialogScale();
-    auto px = [scale](int pixels) { return static_cast<int>(std::lround(pixels * scale)); };
-    auto dialog = std::make_unique<NameDialog>();
+    // Owned here: the window and its controls go on every path.
+    auto dialog = std::make_unique<NameDialog>(Prompt, FontColor);
     dialog->setAutoFillBackground(true);
     setColors(dialog.get(), BackColor, FontColor);
-    dialog->setFont(MakeFont(QStringLiteral("Lucida Console"), px(16), true));
     dialog->setWindowTitle(Caption);
 
-    auto *label = new QLabel(Prompt, dialog.get());
-    label->move(px(LabelLeft), px(LabelTop));
-    label->adjustSize();
-    if (label->width() > px(LabelMaxWidth)) {
-        label->setWordWrap(true);
-        label->resize(px(LabelMaxWidth), label->heightForWidth(px(LabelMaxWidth)));
-    }
-
-    auto *edit = new QLineEdit(dialog.get());
+    QLineEdit *edit = dialog->edit;
     edit->setAccessibleName(QStringLiteral("Votre nom"));
     edit->setAccessibleDescription(QStringLiteral("Dix caractères au plus"));
-    label->setBuddy(edit); // a screen reader reads the prompt with the box
+    dialog->label->setBuddy(edit); // a screen reader reads the prompt with the box
     edit->setFrame(false);
     edit->setMaxLength(MaxNameLength);
     edit->setValidator(new SavableNameValidator(edit));
     edit->setText(Text);
     edit->selectAll();
-    const int editTop = label->y() + label->height() + px(Gap);
-    edit->setGeometry(label->x() + px(EditOffset), editTop, px(EditWidth), edit->sizeHint().height());
     edit->setFocus();
 
-    auto *button = new QPushButton(QStringLiteral("OK"), dialog.get());
-    QPalette buttonColors = button->palette();
-    buttonColors.setColor(QPalette::ButtonText, ToQColor(FontColor));
-    button->setPalette(buttonColors);
+    QPushButton *button = dialog->button;
     button->setAccessibleDescription(QStringLiteral("Inscrit ce nom au tableau d'honneur"));
     button->setDefault(true);
     button->setAutoDefault(true);
     QObject::connect(button, &QPushButton::clicked, dialog.get(), &QDialog::accept);
-    button->setGeometry(edit->x() + edit->width() + px(Gap), editTop, px(ButtonWidth), edit->height());
 
-    dialog->setFixedSize(px(NameDialogWidth), edit->y() + edit->height() + px(Gap));
     // On the screen of the game's window.
     const QWidget *game = QApplication::activeWindow();
-    if (const QScreen *screen = game ? game->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
-    }
+    const QScreen *screen = game ? game->screen() : QGuiApplication::primaryScreen();
+    dialog->LayOut(DialogScale(), screen ? screen->availableGeometry() : QRect());
 
     openDialog() = dialog.get();
     const bool ok = dialog->exec() == QDialog::Accepted;

@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,10 @@ bool AskName(const QString &Caption, const QString &Prompt, QString &Text, Color
 // Answers the name dialog that is up, as OK does (`confirm`) or as its
 // close control does; false when none is up.
 bool AnswerNameDialog(bool confirm);
+
+// Lays the name dialog that is up out again at `scale` times its own size
+// (its own at 1 or less), in the middle of `over`: F11 while it waits.
+void ScaleNameDialog(double scale, const QRect &over);
 
 // Tests answer the dialog without a window.
 using AskNameHook = std::function<bool(const QString &, const QString &, QString &, Color, Color)>;

@@ -240,6 +240,7 @@ void MainWindow::enterFullScreen()
 void MainWindow::scaleShell(double scale, const QRect &over)
 {
     SetDialogScale(scale, over);
+    ScaleNameDialog(scale, over);
     // A style sheet reaches the menus too (each a window of its own, which
     // takes no font from its parent), and they measure their items by it.
     QString sheet;

@@ -89,7 +89,7 @@ TEST_F(FullScreenShell, TheMenusTakeTheGamesScale)
 
 // The record dialog, asked in fullscreen, is four times its size; F11 there
 // gives back the window, the pad's Y the fullscreen again, the dialog still
-// waiting.
+// waiting and taking each new scale at once.
 TEST_F(FullScreenShell, TheRecordDialogIsReadableAndF11AndYWorkMeanwhile)
 {
     MainWindow &f = OnTheTelevision();
@@ -104,15 +104,18 @@ TEST_F(FullScreenShell, TheRecordDialogIsReadableAndF11AndYWorkMeanwhile)
     QCoreApplication::processEvents();
 
     bool windowedMeanwhile = false, fullScreenAgain = false;
-    int fontPixels = 0, width = 0;
+    int fontPixels = 0, width = 0, widthAfterF11 = 0, widthAfterY = 0, fontAfterF11 = 0;
     WhenTheBoxShows([&](QWidget &box) {
         fontPixels = PixelSize(box);
         width = box.width();
         PressF11On(box);
         windowedMeanwhile = !f.isFullScreen();
+        widthAfterF11 = box.width();
+        fontAfterF11 = PixelSize(box);
         f.padPressed(PadPress::Y, 0);
         QCoreApplication::processEvents();
         fullScreenAgain = f.isFullScreen() && QApplication::activeModalWidget() == &box;
+        widthAfterY = box.width();
     });
     f.AskName(QStringLiteral("C'est un nouveau record !"), QStringLiteral("Votre nom :"), name);
     EXPECT_EQ(width, 4 * NameDialogWidth);
@@ -120,6 +123,9 @@ TEST_F(FullScreenShell, TheRecordDialogIsReadableAndF11AndYWorkMeanwhile)
     EXPECT_GE(fontPixels, 3.5 * own) << "the dialog's text at the game's scale";
     EXPECT_TRUE(windowedMeanwhile) << "F11 while the dialog waits";
     EXPECT_TRUE(fullScreenAgain) << "the pad's Y while the dialog waits";
+    EXPECT_EQ(widthAfterF11, NameDialogWidth) << "the dialog at its own size in the window";
+    EXPECT_EQ(fontAfterF11, own);
+    EXPECT_EQ(widthAfterY, 4 * NameDialogWidth) << "the dialog at the game's scale again";
     EXPECT_EQ(name, QStringLiteral("Canapé"));
 }
 

@@ -83,13 +83,16 @@ read -r client_x client_y < <(xwininfo -id "$window" | awk '/Absolute upper-left
 
 # Each line of a file of frame_watch is a picture that lasted until the next
 # line. The window manager's own steps (the frame moved, then the window
-# resized) show for a few milliseconds before the game has painted at the
-# new size, as they do whatever the game is doing; a picture that stays for
-# a display's frame several times over is one a player sees. Until the
-# window first shows, the screen has no game green at all.
+# resized) show before the game has painted at the new size, as they do
+# whatever the game is doing: without a compositor the moved window's old
+# place keeps its copy meanwhile. They last 1 to 16 ms, once in fourteen
+# runs 77 ms (Openbox slow between its move and its resize); the game's own
+# faults, a sleep of a blocking sequence ridden out on the old picture,
+# stayed 200 ms or more. Until the window first shows, the screen has no
+# game green at all.
 # Usage: judge_frames FILE WINDOWED-SHAPE-OR-PREFIX LEAST-FILLING-PICTURES
 judge_frames() {
-  local longest_step=50 # milliseconds
+  local longest_step=120 # milliseconds
   awk -v windowed="$2" -v filling="1254x998+$(( (screen_width - 1254) / 2 ))+" -v longest="$longest_step" -v least="$3" '
     function whole() { return index(shape, windowed) == 1 || index(shape, filling) == 1 || (count == 0 && !shown) }
     function judge(end) {

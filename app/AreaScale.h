@@ -53,12 +53,13 @@ private:
         int PixelAt(int at) const { return static_cast<int>(owner[at]); }
         std::vector<int> first;
         std::vector<uint16_t> seam;
+        std::vector<uint32_t> seamTwice; // seam in both halves, as SSE2 lanes take it
         std::vector<int32_t> owner;  // by screen pixel
         std::vector<uint8_t> width;  // by picture pixel: first[i + 1] - first[i]
         // Scales a row's pixels first to last across (lastOfRow: the row's
         // last pixel), written for the widths of this axis.
-        void (*scaleRow)(const QRgb *from, int first, int last, int lastOfRow, const uint16_t *seams,
-                         const uint8_t *widths, QRgb *to) = nullptr;
+        void (*scaleRow)(const QRgb *from, int first, int last, int lastOfRow, const uint32_t *seams,
+                         const uint8_t *widths, const int *firsts, QRgb *to) = nullptr;
     };
 
     // The picture rows a band of the screen shows, each scaled across once,

@@ -169,13 +169,27 @@ template <typename T> T *atLeast(std::vector<T> &buffer, size_t size)
 }
 } // namespace
 
+namespace {
+// The first screen pixel of picture pixel i, or the end of the screen
+// pixels covered for the pixel past the last.
+int firstShowing(int i, double factor)
+{
+    return static_cast<int>(std::ceil(i * factor));
+}
+} // namespace
+
+QSize AreaScale::CoveredBy(QSize picture, double factor)
+{
+    return {firstShowing(picture.width(), factor), firstShowing(picture.height(), factor)};
+}
+
 // Picture pixel i covers [i * factor, (i + 1) * factor) of the screen, the
 // same products `Zoom::ToScreen` rounds outward.
 AreaScale::Axis::Axis(int pixels, double factor)
 {
     first.reserve(pixels + 1);
     for (int i = 0; i <= pixels; ++i)
-        first.push_back(static_cast<int>(std::ceil(i * factor)));
+        first.push_back(firstShowing(i, factor));
     seam.reserve(pixels);
     owner.reserve(first.back());
     for (int i = 0; i < pixels; ++i) {
@@ -236,10 +250,23 @@ const QRgb *AreaScale::scaledRow(const QImage &picture, int row, int firstColumn
 void AreaScale::Scale(const QImage &picture, const QRegion &area, uchar *to, qsizetype pitch, QPoint origin) const
 {
     constexpr int BandRows = 64;
-    const QRect bounds = area.boundingRect() & Covered();
+    const QRect covered = Covered();
+    const QRect bounds = area.boundingRect() & covered;
     for (int top = bounds.top(); top <= bounds.bottom(); top += BandRows)
         scaleBand(picture, area, QRect(bounds.left(), top, bounds.width(), std::min(BandRows, bounds.bottom() + 1 - top)),
                   to, pitch, origin);
+    // A box rounded outward may reach one row and one column past the
+    // pixels covered: they repeat the last ones, which cover them in part.
+    if (covered.contains(area.boundingRect()))
+        return;
+    const int right = covered.right() + 1;
+    const int below = covered.bottom() + 1;
+    for (const QPoint past : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        const QRect strip(past.x() ? right : 0, past.y() ? below : 0, past.x() ? 1 : right, past.y() ? 1 : below);
+        const QRegion beyond = area & strip;
+        if (!beyond.isEmpty())
+            Scale(picture, beyond.translated(-past), to, pitch, origin + past);
+    }
 }
 
 void AreaScale::scaleBand(const QImage &picture, const QRegion &area, const QRect &band, uchar *to, qsizetype pitch,

@@ -21,7 +21,8 @@
 //
 // The screen pixels start at the picture's top-left corner. The last
 // column and row of screen pixels may be partly covered: they take the
-// colour of what covers them, so that they need nothing under them.
+// colour of what covers them, so that they need nothing under them; so do
+// one row and column past them, where a box rounded outward ends.
 //
 // Weights are in 256ths, the same arithmetic on every path: the picture is
 // first scaled across, each picture row once, then down, each screen row
@@ -35,7 +36,10 @@ public:
     double Factor() const { return factor_; }
     // The screen pixels the picture covers, wholly or in part.
     QRect Covered() const { return {0, 0, across_.Covered(), down_.Covered()}; }
-    // Writes the screen pixels of `area` (inside Covered()) showing
+    // The screen pixels a picture of that size covers at that factor.
+    static QSize CoveredBy(QSize picture, double factor);
+    // Writes the screen pixels of `area` (inside Covered() and at most one
+    // row and column past it, which repeat its last ones) showing
     // `picture` (32-bit, opaque, of the size given): screen pixel (x, y)
     // goes to pixel (x, y) + `origin` of the 32-bit rows at `to`, `pitch`
     // bytes each.

@@ -167,9 +167,7 @@ template <typename T> T *atLeast(std::vector<T> &buffer, size_t size)
         buffer.resize(size);
     return buffer.data();
 }
-} // namespace
 
-namespace {
 // The first screen pixel of picture pixel i, or the end of the screen
 // pixels covered for the pixel past the last.
 int firstShowing(int i, double factor)

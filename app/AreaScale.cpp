@@ -78,13 +78,14 @@ void mixRows(const QRgb *a, const QRgb *b, uint32_t weight, QRgb *to, int width)
 // Picture pixels `first` to `last` of a row, each `widths` screen pixels
 // wide, from the first screen pixel of `first` on: all but the last screen
 // pixel of each its colour, the last blended with the next pixel's by
-// `seams`. A pixel is `Widest` or one less wide, so `Widest` - 1 writes of
-// its colour (0: as many as it is wide) and the seam, which may overwrite
-// the last of them, give it whole. Neighbours of one colour, most of pixel
-// art, need no blend.
+// `seams` (in 16 bits twice; 0 for the row's last pixel). A pixel is
+// `Widest` or one less wide, so `Widest` - 1 writes of its colour (0: as
+// many as it is wide) and the seam, which may overwrite the last of them,
+// give it whole. Neighbours of one colour, most of pixel art, need no
+// blend; four alike in a row are one run of stores.
 template <int Widest>
-void scaleRowAcross(const QRgb *from, int first, int last, int lastOfRow, const uint16_t *seams, const uint8_t *widths,
-                    QRgb *to)
+void scaleRowAcross(const QRgb *from, int first, int last, int lastOfRow, const uint32_t *seams, const uint8_t *widths,
+                    const int *firsts, QRgb *to)
 {
     auto spread = [&to](QRgb pixel, int width) {
         if constexpr (Widest > 0) {
@@ -94,25 +95,57 @@ void scaleRowAcross(const QRgb *from, int first, int last, int lastOfRow, const 
             std::fill_n(to, width - 1, pixel);
         }
     };
-    QRgb pixel = from[first];
-    const int lastWithNext = std::min(last, lastOfRow - 1);
+    int i = first;
+#if defined(__SSE2__)
+    // Four pixels at a time while the next one of each is in the row: their
+    // seams blended together, then spread one by one.
+    const __m128i zero = _mm_setzero_si128();
+    alignas(16) QRgb blended[4];
+    for (const int end = std::min(last - 3, lastOfRow - 4); i <= end; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 1));
+        const __m128i same = _mm_cmpeq_epi32(pixels, next);
+        if (_mm_movemask_epi8(same) == 0xFFFF) {
+            // Five pixels of one colour: their screen pixels, at least
+            // 4 x (Widest - 1) of them, in as many stores as it takes.
+            const int length = firsts[i + 4] - firsts[i];
+            if constexpr (Widest > 0) {
+                for (int k = 0; k < Widest - 1; ++k)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + 4 * k), pixels);
+            } else {
+                for (int k = 0; k + 4 < length; k += 4)
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + k), pixels);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(to + length - 4), pixels);
+            to += length;
+            continue;
+        }
+        const __m128i take = _mm_loadu_si128(reinterpret_cast<const __m128i *>(seams + i));
+        const __m128i low = mixLanes(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi8(next, zero),
+                                     _mm_unpacklo_epi32(take, take));
+        const __m128i high = mixLanes(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi8(next, zero),
+                                      _mm_unpackhi_epi32(take, take));
+        _mm_store_si128(reinterpret_cast<__m128i *>(blended), _mm_packus_epi16(low, high));
 #pragma GCC unroll 4
-    for (int i = first; i <= lastWithNext; ++i) {
-        const QRgb next = from[i + 1];
-        const int width = widths[i];
-        spread(pixel, width);
-        to[width - 1] = pixel == next ? pixel : mixOne(pixel, next, seams[i]);
-        to += width;
-        pixel = next;
+        for (int k = 0; k < 4; ++k) {
+            const int width = widths[i + k];
+            spread(from[i + k], width);
+            to[width - 1] = blended[k];
+            to += width;
+        }
     }
-    if (last == lastOfRow) {
-        // The last screen pixel is only partly covered: the pixel's colour.
-        spread(pixel, widths[last]);
-        to[widths[last] - 1] = pixel;
+#endif
+    for (; i <= last; ++i) {
+        const QRgb pixel = from[i];
+        const int width = widths[i];
+        const uint32_t seam = seams[i] & 0xFFFF;
+        spread(pixel, width);
+        to[width - 1] = seam == 0 || pixel == from[i + 1] ? pixel : mixOne(pixel, from[i + 1], seam);
+        to += width;
     }
 }
 
-using ScaleRowAcross = void (*)(const QRgb *, int, int, int, const uint16_t *, const uint8_t *, QRgb *);
+using ScaleRowAcross = void (*)(const QRgb *, int, int, int, const uint32_t *, const uint8_t *, const int *, QRgb *);
 
 ScaleRowAcross scaleRowFor(int widest, int narrowest)
 {
@@ -134,7 +167,19 @@ template <typename T> T *atLeast(std::vector<T> &buffer, size_t size)
         buffer.resize(size);
     return buffer.data();
 }
+
+// The first screen pixel of picture pixel i, or the end of the screen
+// pixels covered for the pixel past the last.
+int firstShowing(int i, double factor)
+{
+    return static_cast<int>(std::ceil(i * factor));
+}
 } // namespace
+
+QSize AreaScale::CoveredBy(QSize picture, double factor)
+{
+    return {firstShowing(picture.width(), factor), firstShowing(picture.height(), factor)};
+}
 
 // Picture pixel i covers [i * factor, (i + 1) * factor) of the screen, the
 // same products `Zoom::ToScreen` rounds outward.
@@ -142,7 +187,7 @@ AreaScale::Axis::Axis(int pixels, double factor)
 {
     first.reserve(pixels + 1);
     for (int i = 0; i <= pixels; ++i)
-        first.push_back(static_cast<int>(std::ceil(i * factor)));
+        first.push_back(firstShowing(i, factor));
     seam.reserve(pixels);
     owner.reserve(first.back());
     for (int i = 0; i < pixels; ++i) {
@@ -150,6 +195,7 @@ AreaScale::Axis::Axis(int pixels, double factor)
         // covered: it takes that pixel's colour.
         const double next = i + 1 < pixels ? first[i + 1] - (i + 1) * factor : 0;
         seam.push_back(static_cast<uint16_t>(std::lround(next * Whole)));
+        seamTwice.push_back(seam.back() * 0x10001u);
         owner.insert(owner.end(), first[i + 1] - first[i], i);
         width.push_back(static_cast<uint8_t>(first[i + 1] - first[i]));
     }
@@ -166,7 +212,8 @@ AreaScale::AreaScale(QSize picture, double factor)
 // pixel of firstColumn on.
 void AreaScale::scaleAcross(const QRgb *from, int firstColumn, int lastColumn, QRgb *to) const
 {
-    across_.scaleRow(from, firstColumn, lastColumn, picture_.width() - 1, across_.seam.data(), across_.width.data(), to);
+    across_.scaleRow(from, firstColumn, lastColumn, picture_.width() - 1, across_.seamTwice.data(), across_.width.data(),
+                     across_.first.data(), to);
 }
 
 // Row `row` of the band scaled across columns firstColumn to lastColumn at
@@ -201,10 +248,23 @@ const QRgb *AreaScale::scaledRow(const QImage &picture, int row, int firstColumn
 void AreaScale::Scale(const QImage &picture, const QRegion &area, uchar *to, qsizetype pitch, QPoint origin) const
 {
     constexpr int BandRows = 64;
-    const QRect bounds = area.boundingRect() & Covered();
+    const QRect covered = Covered();
+    const QRect bounds = area.boundingRect() & covered;
     for (int top = bounds.top(); top <= bounds.bottom(); top += BandRows)
         scaleBand(picture, area, QRect(bounds.left(), top, bounds.width(), std::min(BandRows, bounds.bottom() + 1 - top)),
                   to, pitch, origin);
+    // A box rounded outward may reach one row and one column past the
+    // pixels covered: they repeat the last ones, which cover them in part.
+    if (covered.contains(area.boundingRect()))
+        return;
+    const int right = covered.right() + 1;
+    const int below = covered.bottom() + 1;
+    for (const QPoint past : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        const QRect strip(past.x() ? right : 0, past.y() ? below : 0, past.x() ? 1 : right, past.y() ? 1 : below);
+        const QRegion beyond = area & strip;
+        if (!beyond.isEmpty())
+            Scale(picture, beyond.translated(-past), to, pitch, origin + past);
+    }
 }
 
 void AreaScale::scaleBand(const QImage &picture, const QRegion &area, const QRect &band, uchar *to, qsizetype pitch,

@@ -21,7 +21,8 @@
 //
 // The screen pixels start at the picture's top-left corner. The last
 // column and row of screen pixels may be partly covered: they take the
-// colour of what covers them, so that they need nothing under them.
+// colour of what covers them, so that they need nothing under them; so do
+// one row and column past them, where a box rounded outward ends.
 //
 // Weights are in 256ths, the same arithmetic on every path: the picture is
 // first scaled across, each picture row once, then down, each screen row
@@ -35,7 +36,10 @@ public:
     double Factor() const { return factor_; }
     // The screen pixels the picture covers, wholly or in part.
     QRect Covered() const { return {0, 0, across_.Covered(), down_.Covered()}; }
-    // Writes the screen pixels of `area` (inside Covered()) showing
+    // The screen pixels a picture of that size covers at that factor.
+    static QSize CoveredBy(QSize picture, double factor);
+    // Writes the screen pixels of `area` (inside Covered() and at most one
+    // row and column past it, which repeat its last ones) showing
     // `picture` (32-bit, opaque, of the size given): screen pixel (x, y)
     // goes to pixel (x, y) + `origin` of the 32-bit rows at `to`, `pitch`
     // bytes each.
@@ -53,12 +57,13 @@ private:
         int PixelAt(int at) const { return static_cast<int>(owner[at]); }
         std::vector<int> first;
         std::vector<uint16_t> seam;
+        std::vector<uint32_t> seamTwice; // seam in both halves, as SSE2 lanes take it
         std::vector<int32_t> owner;  // by screen pixel
         std::vector<uint8_t> width;  // by picture pixel: first[i + 1] - first[i]
         // Scales a row's pixels first to last across (lastOfRow: the row's
         // last pixel), written for the widths of this axis.
-        void (*scaleRow)(const QRgb *from, int first, int last, int lastOfRow, const uint16_t *seams,
-                         const uint8_t *widths, QRgb *to) = nullptr;
+        void (*scaleRow)(const QRgb *from, int first, int last, int lastOfRow, const uint32_t *seams,
+                         const uint8_t *widths, const int *firsts, QRgb *to) = nullptr;
     };
 
     // The picture rows a band of the screen shows, each scaled across once,

@@ -350,7 +350,7 @@ PaintBox::PaintBox(QWidget *parent, const QRect &bounds)
         // What the paint handler draws is shown by the paint that ran it,
         // and what is drawn together by one paint at its end.
         if (!updatesHeld_)
-            ShowChangedArea(*this, zoom_.IsIdentity() ? area : zoom_.Reached(area), false);
+            ShowChangedArea(*this, zoom_.IsIdentity() ? area : reached(area), false);
     };
 }
 
@@ -368,12 +368,39 @@ void PaintBox::MarkOpaque()
     applyOpaque();
 }
 
-// Scaled smoothly by a fraction, the picture's last row and column only
-// partly cover theirs: the background under them must be drawn. At a whole
-// number of pixels the picture covers the box.
+// Enlarged by a fraction, the area scale paints the whole box, the row and
+// column it reaches past the picture included, at one device pixel a
+// window pixel; on another device where it covers the box exactly. Only
+// then is the box opaque. Scaled down, Qt's filtering may leave the edges
+// partly covered, and the background under them must be drawn.
 void PaintBox::applyOpaque()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, opaque_ && !zoom_.smooth);
+    const double ratio = devicePixelRatioF();
+    const QSize box = zoom_.Place(bounds_).size();
+    const QSize onDevice(static_cast<int>(std::ceil(box.width() * ratio)), static_cast<int>(std::ceil(box.height() * ratio)));
+    const bool covered = !zoom_.smooth
+                         || (zoom_.factor >= 1
+                             && (ratio == 1 || AreaScale::CoveredBy(bounds_.size(), zoom_.factor * ratio) == onDevice));
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque_ && covered);
+}
+
+// The screen pixels a change of game pixels reaches, with the row and
+// column past the picture beside them where the area scale repeats its last
+// ones there.
+QRegion PaintBox::reached(const QRegion &game) const
+{
+    QRegion screen = zoom_.Reached(game);
+    if (!zoom_.smooth || zoom_.factor < 1 || screen.isEmpty())
+        return screen;
+    const QSize covered = AreaScale::CoveredBy(bounds_.size(), zoom_.factor);
+    const QRect bounds = screen.boundingRect();
+    const bool right = bounds.right() + 1 >= covered.width();
+    const bool below = bounds.bottom() + 1 >= covered.height();
+    if (right)
+        screen += QRect(covered.width(), bounds.top(), 1, bounds.height() + (below ? 1 : 0));
+    if (below)
+        screen += QRect(bounds.left(), covered.height(), bounds.width(), 1);
+    return screen;
 }
 
 void PaintBox::ShowBitmap(Bitmap *bitmap)
@@ -443,7 +470,7 @@ QRegion PaintBox::takeChanges()
 {
     QRegion changed = canvas().TakeChangedArea();
     if (!zoom_.IsIdentity())
-        changed = zoom_.Reached(changed) & rect();
+        changed = reached(changed) & rect();
     return changed;
 }
 
@@ -678,7 +705,7 @@ bool PaintBox::scaleByArea(QPainter &painter, const QRegion &area)
     const AreaScale &scale = areaScale(ratio);
     const QRect covered = scale.Covered();
     if (ratio == 1) {
-        if (const std::optional<Target> target = windowPicture(painter, area, covered.size())) {
+        if (const std::optional<Target> target = windowPicture(painter, area, size())) {
             scale.Scale(Picture(), target->covered.translated(-target->offset), target->image.bits(),
                         target->image.bytesPerLine(), target->offset);
             return true;
@@ -687,7 +714,7 @@ bool PaintBox::scaleByArea(QPainter &painter, const QRegion &area)
     const int rows = std::max(1, static_cast<int>(BandRows / std::ceil(ratio)));
     for (const QRect &part : area) {
         inBands(part, [&](const QRect &band) {
-            const QRect pixels = onDevice(band, ratio) & covered;
+            const QRect pixels = onDevice(band, ratio) & (ratio == 1 ? rect() : covered);
             if (pixels.isEmpty())
                 return;
             QImage piece(pixels.size(), QImage::Format_RGB32);

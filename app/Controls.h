@@ -156,6 +156,7 @@ private:
     bool scaleByArea(QPainter &painter, const QRegion &area);
     const AreaScale &areaScale(double ratio) const;
     void applyOpaque();
+    QRegion reached(const QRegion &game) const;
 
     QRect bounds_; // in the game's pixels, as the canvas
     Zoom zoom_;

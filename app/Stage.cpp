@@ -14,7 +14,10 @@ void Stage::paintEvent(QPaintEvent *event)
 {
     if (!bordered_)
         return;
+    // Most paints lie inside the picture: no painter is begun for them.
     const QRegion border = event->region() - PictureRect();
+    if (border.isEmpty())
+        return;
     QPainter painter(this);
     for (const QRect &part : border)
         painter.fillRect(part, Qt::black);

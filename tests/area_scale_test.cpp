@@ -150,6 +150,34 @@ TEST_P(AreaScaling, PaintsInPiecesWhatItPaintsWhole)
     EXPECT_EQ(pieces, whole);
 }
 
+// A box rounded outward ends one row and one column past the pixels the
+// picture covers: they repeat its last ones, so that an opaque box shows
+// nothing stale there, painted whole or a pixel at a time.
+TEST_P(AreaScaling, RepeatsTheLastRowAndColumnOnePast)
+{
+    const QImage whole = ScaledWhole(scale, picture);
+    const QRect covered = scale.Covered();
+    const QRect box = covered.adjusted(0, 0, 1, 1);
+    QImage painted(box.size(), QImage::Format_RGB32);
+    painted.fill(Qt::magenta);
+    scale.Scale(picture, QRegion(box), painted.bits(), painted.bytesPerLine(), {});
+    QImage pixelByPixel(box.size(), QImage::Format_RGB32);
+    pixelByPixel.fill(Qt::magenta);
+    for (const QRect &strip : {QRect(covered.width(), 0, 1, box.height()), QRect(0, covered.height(), box.width(), 1)})
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                scale.Scale(picture, QRegion(x, y, 1, 1), pixelByPixel.bits(), pixelByPixel.bytesPerLine(), {});
+    int differing = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) {
+            const QRgb expected = whole.pixel(std::min(x, covered.right()), std::min(y, covered.bottom()));
+            differing += painted.pixel(x, y) != expected;
+            const bool inStrip = x > covered.right() || y > covered.bottom();
+            differing += inStrip && pixelByPixel.pixel(x, y) != expected;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 // A change of a block of game pixels changes the screen pixels that
 // `Reached` gives for it, every one of them and no other: a change painted
 // only there leaves no stale pixel, and costs no pixel more.

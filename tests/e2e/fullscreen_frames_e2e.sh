@@ -43,6 +43,13 @@ else
   namespace=(unshare --mount)
   why=$("${namespace[@]}" "$with_pad_device" "$work" true 2>&1) \
     || skip "the pad's Y is not tested: no mount namespace with a pad device can be made here (${namespace[*]}: $why)"
+  # The loader splits LD_PRELOAD at spaces and colons: the library goes in
+  # from the scratch folder, whatever the build folder is called.
+  cp "$virtual_pad" "$work/virtual_pad.so"
+  virtual_pad=$work/virtual_pad.so
+  case $virtual_pad in
+    *[\ :]*) skip "the pad's Y is not tested: the scratch folder's path ($work) holds a space or a colon, which LD_PRELOAD cannot take" ;;
+  esac
   mkfifo "$work/pad"
   exec 3<>"$work/pad" # held open both ways: the game's end of it never waits for a writer
   switch_fullscreen() { echo Y >&3; }
